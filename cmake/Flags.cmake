@@ -1,0 +1,12 @@
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports overlapping copies inside std::string's operator+ that cannot happen (bug 105329).
+  add_compile_options(-Wno-restrict)
+endif()
+
+if(OSTREL_SANITIZE)
+  add_compile_options(-g1 -fno-omit-frame-pointer -fno-sanitize-recover=all
+                      -fsanitize=${OSTREL_SANITIZE})
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=${OSTREL_SANITIZE})
+endif()

@@ -1,0 +1,169 @@
+#include "base/json.h"
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "base/errors.h"
+#include "base/text.h"
+
+namespace ostrel {
+namespace {
+
+using rapidjson::SizeType;
+
+// Turns the reader's events into a Json. The method names are RapidJSON's.
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+public:
+    bool Null() { return put(nullptr); }
+    bool Bool(bool truth) { return put(truth); }
+    bool RawNumber(const char* text, SizeType size, bool) { return put(JsonNumber{{text, size}}); }
+    bool String(const char* text, SizeType size, bool) { return put(std::string(text, size)); }
+    bool StartArray() { return open(JsonArray()); }
+    bool StartObject() { return open(JsonObject()); }
+    bool EndArray(SizeType) { return close(); }
+    bool EndObject(SizeType) { return close(); }
+
+    bool Key(const char* text, SizeType size, bool) {
+        std::get<JsonObject>(open_.back()->value).emplace_back(std::string(text, size), Json());
+        return true;
+    }
+
+    Json take() { return std::move(root_); }
+
+private:
+    Json& nextPlace() {
+        if (open_.empty()) return root_;
+        auto& container = open_.back()->value;
+        if (auto* array = std::get_if<JsonArray>(&container)) return array->emplace_back();
+        return std::get<JsonObject>(container).back().second;
+    }
+
+    template <class Kind>
+    bool put(Kind value) {
+        nextPlace().value.emplace<Kind>(std::move(value));
+        return true;
+    }
+
+    template <class Kind>
+    bool open(Kind container) {
+        open_.push_back(&nextPlace());
+        open_.back()->value = std::move(container);
+        return open_.size() <= Json::kMaxDepth;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> open_;
+};
+
+struct Writer {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> out{buffer};
+
+    void operator()(std::nullptr_t) { out.Null(); }
+    void operator()(bool truth) { out.Bool(truth); }
+
+    void operator()(const JsonNumber& number) {
+        out.RawValue(number.text.data(), number.text.size(), rapidjson::kNumberType);
+    }
+
+    void operator()(const std::string& text) {
+        out.String(text.data(), static_cast<SizeType>(text.size()));
+    }
+
+    void operator()(const JsonArray& array) {
+        out.StartArray();
+        for (const Json& element : array) std::visit(*this, element.value);
+        out.EndArray();
+    }
+
+    void operator()(const JsonObject& object) {
+        out.StartObject();
+        for (const auto& [name, member] : object) {
+            (*this)(name);
+            std::visit(*this, member.value);
+        }
+        out.EndObject();
+    }
+};
+
+Integer powerOfTen(long exponent) {
+    Integer power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
+    return power;
+}
+
+}  // namespace
+
+JsonNumber JsonNumber::fromDouble(double value) {
+    std::array<char, 320> buffer{};  // the largest double has 309 digits
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    const auto written = value == std::trunc(value)
+                             ? std::to_chars(first, last, value, std::chars_format::fixed)
+                             : std::to_chars(first, last, value);
+    return {std::string(first, written.ptr)};
+}
+
+double JsonNumber::toDouble() const {
+    return parseDecimal(text);
+}
+
+Integer JsonNumber::rounded() const {
+    constexpr double kLargestScale = 10'000;
+
+    // The number is digits * 10^scale.
+    const size_t e = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const Integer digits(replaceAll(mantissa, '.', ""), 10);
+    double scale = e == text.npos ? 0 : parseDecimal(replaceAll(text.substr(e + 1), '+', ""));
+    if (point != text.npos) scale -= static_cast<double>(mantissa.size() - point - 1);
+
+    if (digits == 0 || -scale > static_cast<double>(mantissa.size())) return 0;
+    if (scale > kLargestScale) throw InternalError("JSON number out of range: " + text);
+    if (scale >= 0) return digits * powerOfTen(static_cast<long>(scale));
+
+    const Integer unit = powerOfTen(static_cast<long>(-scale));
+    Integer whole = abs(digits) / unit;
+    const int versusHalf = cmp(2 * (abs(digits) % unit), unit);
+    if (versusHalf > 0 || (versusHalf == 0 && whole % 2 == 1)) ++whole;
+    return sgn(digits) * whole;
+}
+
+const Json* Json::find(std::string_view name) const {
+    if (const auto* object = as<JsonObject>()) {
+        for (const auto& [key, member] : *object) {
+            if (key == name) return &member;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Json> parseJson(std::string_view text) {
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    Builder builder;
+    const bool failed =
+        rapidjson::Reader().Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, builder).IsError();
+    // The reader takes a NUL for the end of the text.
+    if (failed || stream.Tell() != text.size()) return std::nullopt;
+    return builder.take();
+}
+
+std::string writeJson(const Json& json) {
+    Writer writer;
+    std::visit(writer, json.value);
+    return {writer.buffer.GetString(), writer.buffer.GetSize()};
+}
+
+}  // namespace ostrel

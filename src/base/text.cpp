@@ -1,0 +1,61 @@
+#include "base/text.h"
+
+#include <charconv>
+#include <limits>
+
+namespace ostrel {
+
+std::string toLower(std::string_view text) {
+    constexpr unsigned char kMultiplicationSign = 0xD7;
+    std::string lower(text);
+    for (char& c : lower) {
+        const auto code = static_cast<unsigned char>(c);
+        const bool accented = code >= 0xC0 && code <= 0xDE && code != kMultiplicationSign;
+        if ((c >= 'A' && c <= 'Z') || accented) c = static_cast<char>(code + ('a' - 'A'));
+    }
+    return lower;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const size_t end = text.find(separator);
+        pieces.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return pieces;
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::vector<std::string_view> splitTerminated(std::string_view text, char terminator) {
+    auto pieces = split(text, terminator);
+    if (pieces.back().empty()) pieces.pop_back();
+    return pieces;
+}
+
+std::string replaceAll(std::string_view text, char from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c == from) {
+            result += to;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+double parseDecimal(std::string_view number) {
+    // Not strtod: a script can change the locale, and with it the decimal point.
+    double value = 0;
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (parsed.ec != std::errc::result_out_of_range) return value;
+
+    const std::string_view magnitude = number.substr(number.starts_with('-') ? 1 : 0);
+    const bool hasExponent = magnitude.find_first_of("eE") != std::string_view::npos;
+    const bool tiny = hasExponent ? contains(magnitude, "-") : magnitude.starts_with("0.");
+    value = tiny ? 0 : std::numeric_limits<double>::infinity();
+    return number.starts_with('-') ? -value : value;
+}
+
+}  // namespace ostrel
