@@ -4,6 +4,11 @@
 #include <limits>
 
 namespace ostrel {
+namespace {
+
+constexpr std::string_view kAsciiSpace = " \t\n\v\f\r";
+
+}  // namespace
 
 std::string toLower(std::string_view text) {
     constexpr unsigned char kMultiplicationSign = 0xD7;
@@ -30,6 +35,21 @@ std::vector<std::string_view> splitTerminated(std::string_view text, char termin
     auto pieces = split(text, terminator);
     if (pieces.back().empty()) pieces.pop_back();
     return pieces;
+}
+
+std::vector<std::string_view> splitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    while (text = trim(text), !text.empty()) {
+        words.push_back(text.substr(0, text.find_first_of(kAsciiSpace)));
+        text.remove_prefix(words.back().size());
+    }
+    return words;
+}
+
+std::string_view trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(kAsciiSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kAsciiSpace) + 1 - first);
 }
 
 std::string replaceAll(std::string_view text, char from, std::string_view to) {

@@ -56,6 +56,12 @@ inline std::vector<std::string_view> splitLines(std::string_view text) {
     return splitTerminated(text, '\n');
 }
 
+/// The stretches between ASCII white space.
+std::vector<std::string_view> splitWords(std::string_view text);
+
+/// Without the ASCII white space at either end.
+std::string_view trim(std::string_view text);
+
 std::string replaceAll(std::string_view text, char from, std::string_view to);
 
 /// The double nearest to a decimal number; zero or an infinity when it is out of range.

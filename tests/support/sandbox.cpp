@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -74,6 +76,13 @@ std::string ConsoleCapture::readFrom(size_t offset) const {
     std::string text(::lseek(file_.get(), 0, SEEK_END) - offset, '\0');
     text.resize(::pread(file_.get(), text.data(), text.size(), static_cast<off_t>(offset)));
     return text;
+}
+
+int portOf(const Descriptor& socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
 }
 
 void putFile(const std::string& path, const std::string& content) {

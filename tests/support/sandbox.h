@@ -47,6 +47,9 @@ private:
     size_t taken_ = 0;
 };
 
+/// The port that a socket is bound to.
+int portOf(const Descriptor& socket);
+
 /// writeFile, with the directories on the way.
 void putFile(const std::string& path, const std::string& content);
 
