@@ -15,7 +15,7 @@ constexpr std::string_view kInsert =
 std::string stateColumn(const std::optional<StateMaps>& state) {
     if (!state) throw InternalError("Invalid state while logging");
     std::vector<std::pair<std::string_view, const StateMap&>> maps;
-    for (const StateKind kind : {StateKind::Character, StateKind::Ascension, StateKind::Day}) {
+    for (const StateKind kind : kLastingKinds) {
         maps.emplace_back(nameOf(kind), (*state)[kind]);
     }
     return printed(maps);

@@ -14,6 +14,10 @@ namespace ostrel {
 
 enum class StateKind { Request, Session, Character, Ascension, Day };
 
+/// The kinds that outlive a login: they are copied to the game server and logged with each page.
+inline constexpr std::array kLastingKinds = {StateKind::Character, StateKind::Ascension,
+                                             StateKind::Day};
+
 /// "request", "session", "character", "ascension" or "day".
 std::string_view nameOf(StateKind kind);
 
