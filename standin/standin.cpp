@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "standin/sites.h"
+
 namespace standin {
 
 StandIn::StandIn(const ServerOptions& options)
@@ -12,7 +14,9 @@ std::string StandIn::url(const std::string& path) const {
 }
 
 Pairs StandIn::settings() const {
-    return {{"OSTREL_SERVER", url()}};
+    Pairs all = siteSettings(url(""));
+    all.emplace_back("OSTREL_SERVER", url());
+    return all;
 }
 
 void StandIn::on(const std::string& path, Override override) {
@@ -52,6 +56,7 @@ Reply StandIn::answer(const Request& request) {
     if (override) {
         if (auto reply = override(request)) return std::move(*reply);
     }
+    if (auto reply = answerAsSite(request)) return std::move(*reply);
     return game_.answer(request);
 }
 
