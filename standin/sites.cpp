@@ -49,6 +49,9 @@ var worthless = ({4:1
 
 std::optional<Reply> answerAsSite(const Request& request) {
     if (request.path == "/ostrel/latest-version") return Reply{"3.1\n"};
+    if (request.path == "/ostrel/ascension-log") {
+        return Reply{"stored a log of " + request.param("charactername")};
+    }
     for (const auto& [path, content] : kSourceFiles) {
         const std::string mirrored = "/ostrel/files/data-mirror" + path.substr(path.rfind('/'));
         if (request.path == path || request.path == mirrored) return Reply{content};

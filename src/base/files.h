@@ -44,6 +44,7 @@ class TemporaryFile {
 public:
     /// Creates "temp-file<number>.tmp", which must end up on the file system of `directory`.
     explicit TemporaryFile(const std::string& directory);
+    explicit TemporaryFile(File file) : file_(std::move(file)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     ~TemporaryFile();
 

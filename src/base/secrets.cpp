@@ -87,6 +87,14 @@ std::string maskSecrets(std::string line) {
     return line;
 }
 
+std::string maskLiteral(std::string text, std::string_view secret) {
+    if (secret.empty()) return text;
+    for (size_t at = text.find(secret); at != npos; at = text.find(secret, at + kMask.size())) {
+        text.replace(at, secret.size(), kMask);
+    }
+    return text;
+}
+
 std::string maskCookie(std::string_view setCookie) {
     const size_t end = std::min(setCookie.find(';'), setCookie.size());
     const size_t equals = setCookie.substr(0, end).find('=');

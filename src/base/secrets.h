@@ -13,6 +13,9 @@ inline constexpr std::string_view kMask = "***";
 /// Every console line and log line passes through here.
 std::string maskSecrets(std::string line);
 
+/// The text with kMask wherever a known secret stands in it.
+std::string maskLiteral(std::string text, std::string_view secret);
+
 /// A Set-Cookie value with kMask for the cookie's value; its name and attributes stay.
 std::string maskCookie(std::string_view setCookie);
 

@@ -118,6 +118,7 @@ struct GlobalRefStuff {
     File timingLogHandle = File::openForAppending("timing-log.txt");
     File luaLogHandle = File::openForAppending("lua-log.txt");
     File httpLogHandle = File::openForAppending("http-log.txt");
+    Databases databases;
 };
 
 /// The log queues and the GlobalRefStuff belong to the server, and outlive every context.

@@ -65,13 +65,17 @@ void write_file_atomically(const std::string& target, const std::string& directo
 }
 
 std::string prepare_log_for_parsing(const std::string& path, bool compressed) {
-    File copy = File::create("temp-logparse-file.sqlite3");
-    const ByteSource read = [&](const ByteSink& sink) {
-        File::openForReading(path).readToEnd(sink);
-    };
-    const ByteSink write = [&](std::string_view piece) { copy.write(piece); };
-    compressed ? bzip2Decompress(read, write) : read(write);
-    return copy.path();
+    std::string name = "temp-logparse-file.sqlite3";
+    if (compressed) {
+        File copy = File::create(name);
+        bzip2Decompress([&](const ByteSink& sink) { File::openForReading(path).readToEnd(sink); },
+                        [&](std::string_view piece) { copy.write(piece); });
+    } else {
+        File log = File::openForReading(path);
+        File copy = File::create(name);
+        log.readToEnd([&](std::string_view piece) { copy.write(piece); });
+    }
+    return name;
 }
 
 }  // namespace ostrel

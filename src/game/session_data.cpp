@@ -6,16 +6,17 @@
 
 namespace ostrel {
 
-std::shared_ptr<SessionDataType> newSessionData(Databases& databases) {
+std::shared_ptr<SessionDataType> newSessionData() {
     auto session = std::make_shared<SessionDataType>();
     session->apiStatusCache.exchange(std::make_shared<StatusSlot>());
-    session->queueOnLogDb = [&databases](const RefType& ref, DbAction action) {
+    session->queueOnLogDb = [](const RefType& ref, DbAction action) {
         const ApiInfo info = getApiInfo(ref);
-        databases.logs.queue(logFileName(info.apiName(), info.apiAscension()), std::move(action));
+        ref.globalRefStuff->databases.logs.queue(logFileName(info.apiName(), info.apiAscension()),
+                                                 std::move(action));
     };
-    session->queueOnStateDb = [&databases](const RefType& ref, DbAction action) {
-        databases.states.queue("character-" + getApiInfo(ref).apiName() + ".state.sqlite3",
-                               std::move(action));
+    session->queueOnStateDb = [](const RefType& ref, DbAction action) {
+        ref.globalRefStuff->databases.states.queue(
+            "character-" + getApiInfo(ref).apiName() + ".state.sqlite3", std::move(action));
     };
     return session;
 }

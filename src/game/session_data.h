@@ -7,7 +7,7 @@
 namespace ostrel {
 
 /// The data of a new browser session: no status, no state, no Lua states. Its database queues pick
-/// their file anew at each use, from the status of the context. `databases` must outlive it.
-std::shared_ptr<SessionDataType> newSessionData(Databases& databases);
+/// their file anew at each use, from the status of the context.
+std::shared_ptr<SessionDataType> newSessionData();
 
 }  // namespace ostrel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/context.h"
+
 namespace ostrel {
 
 /// The page with a box before the game's main table, or at its very front if it has none. The
@@ -13,6 +15,12 @@ std::string insert_message_box(std::string_view colour, std::string_view message
 
 inline std::string insert_error_box(std::string_view message, std::string_view page) {
     return insert_message_box("red", message, page);
+}
+
+/// The text with a red box, as an error page.
+inline Page errorPage(std::string_view message, std::string_view text,
+                      Uri uri = {.path = "/error"}) {
+    return {share(insert_error_box(message, text)), std::move(uri), true};
 }
 
 }  // namespace ostrel

@@ -26,7 +26,7 @@ protected:
         context.otherRefStuff = {std::make_shared<ConnectionType>(ConnectionType{
                                      server.game().logIn(name), "agent", mkuri(server.url()),
                                      connectionManager(server.url())}),
-                                 newSessionData(databases)};
+                                 newSessionData()};
         context.processingRefStuff = {unprocessedPage, pageFetchRawPage, pipedRequest,
                                       getCachedApiStatus};
         return context;

@@ -26,7 +26,7 @@ protected:
     ConsoleCapture console;
     GlobalRefStuff global;
     LogQueue logs;
-    Databases databases;
+    Databases& databases = global.databases;
 };
 
 }  // namespace ostrel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/database_owners.h"
+
+namespace ostrel {
+
+/// The page "/custom-logs". Without `which`, a list of the stored logs whose links carry `pwd`.
+/// With `which` ("<character>-<ascension>"), that log parsed, as JSON; it may be in use.
+/// Calls must not overlap.
+std::string custom_logs_page(DatabaseOwners& logs, const std::optional<std::string>& which,
+                             const std::string& pwd);
+
+}  // namespace ostrel

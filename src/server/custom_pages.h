@@ -1,0 +1,14 @@
+// The proxy's own pages.
+#pragma once
+
+#include <optional>
+
+#include "server/browser_request.h"
+
+namespace ostrel {
+
+/// Absent if the request is for none of them. A custom page runs only with the state loaded, and
+/// only if the request's "pwd" is the game session's, so that no other site can make it run.
+std::optional<Response> handleCustomPage(const BrowserRequest& request, const RefType& ref);
+
+}  // namespace ostrel
