@@ -5,8 +5,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 if(OSTREL_SANITIZE)
+  # The vptr check probes memory through a pipe, so it reports false faults once the process is
+  # out of descriptors, which a test brings about on purpose.
   add_compile_options(-g1 -fno-omit-frame-pointer -fno-sanitize-recover=all
-                      -fsanitize=${OSTREL_SANITIZE})
+                      -fsanitize=${OSTREL_SANITIZE} -fno-sanitize=vptr)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${OSTREL_SANITIZE})
 endif()
