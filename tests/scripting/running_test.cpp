@@ -101,6 +101,12 @@ TEST_F(Running, AFinaliserThatRaisesCostsOnlyItsState) {
     EXPECT_EQ(runFile("a.lua", "process", "x"), "fine");
 }
 
+TEST_F(Running, AStateForOneRunIsClosedInItsIntervalHoweverTheRunEnds) {
+    putFile("a.lua", "setmetatable(_G, {__index = function() error('mine', 0) end}) return nil");
+    EXPECT_THAT(runFile("a.lua", "whenever"), EndsWith("mine"));
+    EXPECT_THAT(logLines("timing-log.txt"), Contains(HasSubstr("<] close lua (")));
+}
+
 TEST_F(Running, TheConsoleTellsWhatHappened) {
     for (const auto& [source, printed] :
          Pairs{{"return )", "luaload error!\nluaload error, top = 2\nluaload error: [string "},
