@@ -1,5 +1,6 @@
 #include <latch>
 
+#include "base/files.h"
 #include "scripting/entry_points.h"
 #include "scripting/script_fixture.h"
 
@@ -162,6 +163,18 @@ TEST_F(Running, EachEntryPointGivesItsFieldsAndChecksItsResults) {
         EXPECT_EQ(test.run().failure().message,
                   "Lua " + test.name + R"( call error, return values = [Just "1",Nothing])");
     }
+}
+
+TEST_F(Running, TheScriptReferenceOpensWithAScriptThatWorks) {
+    const std::string reference = readFile(OSTREL_SOURCE_DIRECTORY "/docs/scripting.md");
+    const size_t start = reference.find("```lua\n") + 7;
+    putFile("scripts/printer.lua", reference.substr(start, reference.find("```", start) - start));
+    const Uri page = mkuri("/main.php");
+    const ScriptText html =
+        run_printer_script(ref, withAllParams(page, page, "<html><body id=x>Hi</body></html>", {}));
+    ASSERT_TRUE(html) << html.failure().message;
+    EXPECT_THAT(*html, StartsWith(R"(<html><body id=x><p style="background: #ffc">Bob, turn )"));
+    EXPECT_THAT(*html, EndsWith("</p>Hi</body></html>"));
 }
 
 }  // namespace
