@@ -17,7 +17,9 @@ namespace ostrel {
 
 [[noreturn]] void rejectDataFile(const std::string& path, const std::string& text);
 
-/// Reads the file anew. One that does not parse is printed whole, and is an InternalError.
+/// Reads the file anew. One that cannot be read throws the system's error; one that does not parse
+/// is printed whole, and is an InternalError. Any thread may call it: a download replaces the file
+/// whole, so it is read either before or after.
 template <class T>
 T read_data_file(CacheFile<T> file) {
     const std::string text = readFile(file.path());
@@ -50,7 +52,9 @@ private:
     Index<std::string> byName_{std::in_place};
 };
 
-/// The session's item maps: read at the first use, and kept for as long as the session.
+/// The session's item maps: read at the first use, and kept for as long as the session. Any thread
+/// may call it; the first caller reads the file and the others wait for it. A failure to read keeps
+/// nothing, so the next call reads again.
 std::shared_ptr<const ItemMaps> get_item_maps(const RefType& ref);
 
 }  // namespace ostrel

@@ -83,8 +83,10 @@ Either<ScriptFailure, InterceptedPage> run_intercept_script(const RefType& ref,
                                                             const Uri& requested,
                                                             const Pairs& params,
                                                             const std::string& requestType) {
-    Pairs fields = requestFields(requested, params);
-    fields.emplace_back("request_type", requestType);
+    Pairs fields = {{"requestpath", requested.path},
+                    {"requestquery", requested.query},
+                    {"raw_input_params", printed(params)},
+                    {"request_type", requestType}};
     ScriptResults results = call(kIntercept, ref, fields, "");
     if (!results) return results.failure();
     return InterceptedPage{std::move(*results->front()), std::move(*results->back())};

@@ -14,7 +14,7 @@ namespace ostrel {
 
 using ScriptText = Either<ScriptFailure, std::string>;
 
-/// A page that a script is to look at.
+/// A page that a script is to look at. It refers to the URIs, which must outlive the call.
 struct ScriptInput {
     const Uri& requested;
     const Uri& retrieved;

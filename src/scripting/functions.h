@@ -1,6 +1,10 @@
 // The functions that scripts call; docs/scripting.md describes each, and function_table.cpp says
 // which scripts get it. Those that take the LuaState read their own arguments, and return the
 // number of results that they pushed.
+//
+// Each runs on the thread that runs the script, in the state that is lent to that run, and acts
+// through the context that the state was set up with. A refusal is a UserError and every other
+// failure passes through as it was thrown; the registration makes either a Lua error.
 #pragma once
 
 #include <string>

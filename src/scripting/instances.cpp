@@ -61,9 +61,18 @@ Loaded timedSetup(const Script& script, const RefType& ref) {
 ScriptResults runOnce(const Script& script, const RefType& ref, const Action& action) {
     Loaded lua = timedSetup(script, ref);
     if (!lua) return lua.failure();
-    ScriptResults results = action(**lua);
-    log_time_interval(ref, "close lua", [&] { const OwnedLuaState closing = std::move(*lua); });
-    return results;
+    // Closed in its own interval however the run ends; the timing log shows each state's end.
+    const auto close = [&] {
+        log_time_interval(ref, "close lua", [&] { const OwnedLuaState closing = std::move(*lua); });
+    };
+    try {
+        ScriptResults results = action(**lua);
+        close();
+        return results;
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 std::shared_ptr<LuaInstance> keptInstance(const Script& script, const RefType& ref) {

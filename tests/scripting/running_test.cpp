@@ -1,5 +1,6 @@
 #include <latch>
 
+#include "base/files.h"
 #include "scripting/entry_points.h"
 #include "scripting/script_fixture.h"
 
@@ -101,6 +102,12 @@ TEST_F(Running, AFinaliserThatRaisesCostsOnlyItsState) {
     EXPECT_EQ(runFile("a.lua", "process", "x"), "fine");
 }
 
+TEST_F(Running, AStateForOneRunIsClosedInItsIntervalHoweverTheRunEnds) {
+    putFile("a.lua", "setmetatable(_G, {__index = function() error('mine', 0) end}) return nil");
+    EXPECT_THAT(runFile("a.lua", "whenever"), EndsWith("mine"));
+    EXPECT_THAT(logLines("timing-log.txt"), Contains(HasSubstr("<] close lua (")));
+}
+
 TEST_F(Running, TheConsoleTellsWhatHappened) {
     for (const auto& [source, printed] :
          Pairs{{"return )", "luaload error!\nluaload error, top = 2\nluaload error: [string "},
@@ -156,6 +163,18 @@ TEST_F(Running, EachEntryPointGivesItsFieldsAndChecksItsResults) {
         EXPECT_EQ(test.run().failure().message,
                   "Lua " + test.name + R"( call error, return values = [Just "1",Nothing])");
     }
+}
+
+TEST_F(Running, TheScriptReferenceOpensWithAScriptThatWorks) {
+    const std::string reference = readFile(OSTREL_SOURCE_DIRECTORY "/docs/scripting.md");
+    const size_t start = reference.find("```lua\n") + 7;
+    putFile("scripts/printer.lua", reference.substr(start, reference.find("```", start) - start));
+    const Uri page = mkuri("/main.php");
+    const ScriptText html =
+        run_printer_script(ref, withAllParams(page, page, "<html><body id=x>Hi</body></html>", {}));
+    ASSERT_TRUE(html) << html.failure().message;
+    EXPECT_THAT(*html, StartsWith(R"(<html><body id=x><p style="background: #ffc">Bob, turn )"));
+    EXPECT_THAT(*html, EndsWith("</p>Hi</body></html>"));
 }
 
 }  // namespace
