@@ -136,6 +136,21 @@ TEST_F(Refresh, ABadDownloadLeavesTheEarlierFileInPlace) {
     }
 }
 
+TEST_F(Refresh, AFileThatCannotBeReplacedFailsTheRunAndLeavesTheLaterOnes) {
+    for (const auto& file : kCacheFiles) putFile("cache/data/" + file.first, "old");
+    std::filesystem::remove("cache/data/semirares");
+    std::filesystem::create_directories("cache/data/semirares/in the way");
+
+    update_data_files(now);
+    EXPECT_THAT(console.take(), HasSubstr("Failed to update data files: rename onto "
+                                          "cache/data/semirares: Is a directory\n"));
+    EXPECT_EQ(readFile("cache/data/last_update"), "failed");
+    // The earlier files are new, the later ones old; the one in the way is put back to compare.
+    std::filesystem::remove_all("cache/data/semirares");
+    putFile("cache/data/semirares", "old");
+    EXPECT_EQ(freshness(), "nnoooo");
+}
+
 TEST_F(Refresh, TheLatestVersionMustLookLikeOne) {
     for (const auto& [served, version] : Pairs{{" 3.1 -b\xA0\n", "3.1-b"},
                                                {std::string(100, '1'), std::string(100, '1')},
