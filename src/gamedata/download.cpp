@@ -27,8 +27,8 @@ std::string fetchFile(const std::string& address) {
 std::string load_data_file(const std::string& source, const std::string& fallback) {
     try {
         return fetchFile(source);
-    } catch (const std::exception& failure) {
-        printLine("load_data_file exception: {}", failure.what());
+    } catch (...) {
+        printLine("load_data_file exception: {}", describe(std::current_exception()));
     }
     return fetchFile(fallback);
 }

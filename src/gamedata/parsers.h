@@ -17,7 +17,8 @@ namespace ostrel {
 
 using Fields = std::vector<std::string_view>;
 
-/// The fields of each line but the first, empty ones and comments. Throws if there is no line.
+/// The fields of each line but the first, empty ones and comments, as views into the text. Throws
+/// InternalError if there is no line.
 std::vector<Fields> tsvRows(std::string_view text);
 
 /// What `parseRow` makes of the rows that it does not reject.
@@ -50,7 +51,8 @@ std::optional<Recipe> parse_concoction_line(const Fields& fields);
 
 // Program texts
 
-/// The lines from the first that holds `start`, up to the first from there on that holds `end`.
+/// The lines from the first that holds `start`, up to the first from there on that holds `end`, as
+/// views into the text.
 std::vector<std::string_view> sectionLines(std::string_view text, std::string_view start,
                                            std::string_view end);
 

@@ -1,6 +1,7 @@
 #include "gamedata/refresh.h"
 
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/files.h"
 #include "base/printed_reader.h"
 #include "core/settings.h"
@@ -48,8 +49,8 @@ void update_data_files(UtcTime now) {
         download_data_files();
         writeFile(kLastUpdate, thisRun);
         printLine("Data files updated.");
-    } catch (const std::exception& failure) {
-        printLine("Failed to update data files: {}", failure.what());
+    } catch (...) {
+        printLine("Failed to update data files: {}", describe(std::current_exception()));
         writeFile(kLastUpdate, "failed");
     }
 }

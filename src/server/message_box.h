@@ -1,4 +1,5 @@
-// Telling the player of a failure inside the page itself.
+// Telling the player of a failure inside the page itself. Pure functions: any thread may call them,
+// and they never fail.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "gamedata/refresh.h"
 
+#include <fmt/core.h>
+
 #include <filesystem>
 
 #include "base/printed.h"
@@ -47,20 +49,32 @@ protected:
 };
 
 TEST_F(Refresh, TheFirstRunGivesTheSixFilesFromTheSourcesOrTheMirror) {
-    for (const bool sourcesUp : {true, false}) {
+    struct Case {
+        std::string sources;  ///< one address for all of them; empty for the real ones
+        std::string failure;  ///< what each source's failure looks like
+    };
+    // Under these addresses the semi-rare file keeps its name on the mirror. The last is the
+    // game's, which sends every request without a session to its login page.
+    for (const Case& test :
+         std::vector<Case>{{"", ""},
+                           {"http://127.0.0.1:1/encounters.txt?raw=1/", "[^\n]*"},
+                           {server.url("/moved/encounters.txt?raw=1/"),
+                            "user error \\(status 302 from [^\n]*"}}) {
+        SCOPED_TRACE(test.sources);
+        for (const auto& source :
+             {kDataRepository, kUserscriptSite, kSemirareSource, kFaxbotList}) {
+            if (!test.sources.empty()) sandbox.setEnv(source.variable, test.sources);
+        }
         std::filesystem::remove_all("cache");
         update_data_files(now);
         EXPECT_EQ(freshness(), "nnnnnn");
         EXPECT_EQ(readFile("cache/data/last_update"), record(0s));
         EXPECT_EQ(readFile("cache/data/last_attempt"), record(0s));
-        EXPECT_THAT(
-            console.take(),
-            MatchesRegex("Downloading data files...\n(load_data_file exception: [^\n]*\n)"s +
-                         (sourcesUp ? "{0}" : "{9}") + "Data files updated.\n"));
-        for (const auto& source :
-             {kDataRepository, kUserscriptSite, kSemirareSource, kFaxbotList}) {
-            sandbox.setEnv(source.variable, "http://127.0.0.1:1/encounters.txt?raw=1/");
-        }
+        EXPECT_THAT(console.take(),
+                    MatchesRegex(fmt::format(
+                        "Downloading data files...\n(load_data_file exception: {}\n){{{}}}"
+                        "Data files updated.\n",
+                        test.failure, test.sources.empty() ? 0 : 9)));
     }
 }
 
@@ -103,8 +117,10 @@ TEST_F(Refresh, ABadDownloadLeavesTheEarlierFileInPlace) {
              {"/source/encounters.txt", Reply{R"({"all the rave", SEMIRARE})"}, "nnonnn",
               "Error parsing semirares!\nData files updated.\n"},
              {"/data/itemdescs.txt", Reply{"\n1\t\t\tBoris's Helm"}, "onnnnn",
-              frame + "  1 items, data:\n      [[(\"name\",\"Boris's Helm\"),(\"id\",\"1\")]]\n" +
-                  frame + "Data files updated.\n"}}) {
+              fmt::format(
+                  "{0}  1 items, data:\n      [[(\"name\",\"Boris's Helm\"),(\"id\",\"1\")]]\n"
+                  "{0}Data files updated.\n",
+                  frame)}}) {
         SCOPED_TRACE(test.path);
         std::filesystem::remove_all("cache");
         for (const auto& file : kCacheFiles) putFile("cache/data/" + file.first, "old");
@@ -118,6 +134,21 @@ TEST_F(Refresh, ABadDownloadLeavesTheEarlierFileInPlace) {
         EXPECT_EQ(readFile("cache/data/last_update") == "failed", test.printed.starts_with(failed));
         for (const std::string& path : {test.path, mirror}) server.on(path, nullptr);
     }
+}
+
+TEST_F(Refresh, AFileThatCannotBeReplacedFailsTheRunAndLeavesTheLaterOnes) {
+    for (const auto& file : kCacheFiles) putFile("cache/data/" + file.first, "old");
+    std::filesystem::remove("cache/data/semirares");
+    std::filesystem::create_directories("cache/data/semirares/in the way");
+
+    update_data_files(now);
+    EXPECT_THAT(console.take(), HasSubstr("Failed to update data files: rename onto "
+                                          "cache/data/semirares: Is a directory\n"));
+    EXPECT_EQ(readFile("cache/data/last_update"), "failed");
+    // The earlier files are new, the later ones old; the one in the way is put back to compare.
+    std::filesystem::remove_all("cache/data/semirares");
+    putFile("cache/data/semirares", "old");
+    EXPECT_EQ(freshness(), "nnoooo");
 }
 
 TEST_F(Refresh, TheLatestVersionMustLookLikeOne) {

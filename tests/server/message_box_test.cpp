@@ -19,9 +19,13 @@ TEST(MessageBox, GoesBeforeTheLastMainTableOfAPageOfAnySizeAndBytes) {
 }
 
 TEST(MessageBox, GoesInFrontOfAnyOtherPage) {
-    for (const std::string& page : {""s, kEnd, "a" + kTable + ">", kTable + ">" + kEnd,
-                                    "a" + kTable + kEnd, "a" + kEnd + kTable + ">"}) {
-        EXPECT_EQ(insert_error_box("<b>\n", page), kBlock + page);
+    // T stands for the main table's start, E for the end tags.
+    for (const std::string_view layout : {"", "E", "aT>", "T>E", "aTE", "aET>"}) {
+        std::string page;
+        for (const char part : layout) {
+            page += part == 'T' ? kTable : part == 'E' ? kEnd : std::string(1, part);
+        }
+        EXPECT_EQ(insert_error_box("<b>\n", page), kBlock + page) << layout;
     }
 }
 
