@@ -149,7 +149,8 @@ TEST_F(State, TheMergeTakesWhatIsRecentAndOfTheSameLife) {
     };
     const std::string recent =
         "server settings are recent (5,Just \"5\")\nloading character state\n";
-    const std::string all = recent + "loading ascension state\nloading day state\n";
+    const std::string ascension = recent + "loading ascension state\n";
+    const std::string all = ascension + "loading day state\n";
     const std::string stored = "storing loaded settings.\n";
     struct Case {
         std::string copy, values, result, printed;
@@ -160,7 +161,7 @@ TEST_F(State, TheMergeTakesWhatIsRecentAndOfTheSameLife) {
              {copy("\"5\"", "Bob", "1", "1-2"), "SSl", R"(["account","skills","ascension flags"])",
               all + stored},
              {copy("\"5\"", "Bob", "x", "1-1"), "Sll", R"(["account","skills"])",
-              recent + "loading ascension state\n" + stored},
+              ascension + stored},
              {copy("\"5\"", "Eve", "1", "1-1"), "lll", R"(["Nothing"])", recent + stored},
              {copy("\"4\"", "Bob", "1", "1-1"), "lll", R"(["Nothing"])",
               "server settings are old (4,Just \"5\")\n" + stored},
