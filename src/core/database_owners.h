@@ -32,9 +32,11 @@ class DatabaseOwners {
 public:
     /// `role` names these databases on the console; `schema`, if not empty, is run on opening one.
     DatabaseOwners(std::string_view directoryKind, std::string_view role, std::string_view schema);
+    /// Waits for what was queued.
     ~DatabaseOwners();
 
-    /// Returns once the action is queued. Throws if the file cannot be opened.
+    /// Returns once the action is queued. If the file cannot be opened it throws and queues
+    /// nothing, and the next action for the file tries again.
     void queue(const std::string& fileName, DbAction action);
 
     /// Runs `use` on this thread with the file at rest: what was queued is written, a journal left

@@ -11,6 +11,10 @@ namespace ostrel {
 /// Pushes the value that the name leads to. A name without any segment throws.
 void getglobalpath(LuaState state, std::string_view name);
 
+// Both call under protection. A Lua error is thrown as a std::runtime_error with its text; an
+// error value that is no text throws InternalError and stays on the stack. A result of another
+// kind throws "Incorrect result type (...)" and is popped.
+
 namespace detail {
 
 // A protected call whose Lua error is thrown as its text.

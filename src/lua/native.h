@@ -13,7 +13,8 @@
 namespace ostrel {
 
 /// Finds its arguments at 1 to gettop(), and returns the number of results that it pushed, or a
-/// negative number to raise the value on top. An exception is raised as its text.
+/// negative number to raise the value on top. An exception is raised as its text. It runs on the
+/// thread that runs the script, with the state that called it: a coroutine's own, if called there.
 using NativeFunction = std::function<int(LuaState)>;
 
 void pushnativefunction(LuaState state, NativeFunction function);

@@ -30,7 +30,8 @@ constexpr int upvalueindex(int n) {
     return globalsindex - n;
 }
 
-/// A state or one of its coroutines. It owns nothing, and is passed by value.
+/// A state or one of its coroutines. It owns nothing, and is passed by value. close(), on any of
+/// them, ends the whole state with its coroutines and releases the native functions still in it.
 class LuaState {
 public:
     explicit LuaState(lua_State* state) : state_(state) {}
@@ -145,7 +146,8 @@ private:
     lua_State* state_;
 };
 
-/// A state without libraries, to be ended with close(). Prefer OwnedLuaState.
+/// A state without libraries, to be ended with close(). Prefer OwnedLuaState. Throws
+/// std::bad_alloc if Lua gets no memory.
 LuaState newstate();
 
 /// Makes a new state, and closes it.

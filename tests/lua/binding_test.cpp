@@ -83,6 +83,11 @@ TEST_F(Binding, NoMisuseOfTheMetatableDoesHarm) {
         {"local forged = newproxy() debug.setmetatable(forged, meta) forged()", dead},
         {"meta.__gc() meta.__gc({}) meta.__gc(io.stdout) return join('a', 1)", "a1"},
         {"meta.__gc(join) meta.__gc(join) return join('a', 1)", dead},
+        // A finaliser of the same round brings back a function that the collector finalised.
+        {"local keep = newproxy(true) "
+         "do local f = nothing getmetatable(keep).__gc = function() revived = f end end "
+         "keep, nothing = nil, nil collectgarbage() return revived()",
+         dead},
         {"return index(setmetatable({}, {__index = function() meta.__gc(index) return 5 end}))",
          "5"},
     });

@@ -64,6 +64,13 @@ TEST_F(State, IsLoadedOnceForEachKey) {
                 ElementsAre(MatchesRegex("session_1_1_[0-9a-f]{32}"), "character", "ascension_1",
                             "day_1_1"));
 
+    // What a script keeps in a session table that names the character is taken as it is.
+    setState(ref, Session, "character", "Eve");
+    sessionData(ref).loadedState.exchange(nullptr);
+    load();
+    EXPECT_EQ(console.take(), "loading state from DB...\n");
+    EXPECT_EQ(currentState(ref)->maps[Session], (StateMap{{"character", "Eve"}}));
+
     setLasting("x");
     for (const auto& [page, values] : Pairs{{"/sleep.php", "xx-"}, {"/ascend.php", "x--"}}) {
         fetch(page);
@@ -89,6 +96,11 @@ TEST_F(State, AnyBytesSurviveARestartAndAMoveToAnotherComputer) {
 }
 
 TEST_F(State, TheCopyLeavesTheGamesOwnMembersAlone) {
+    console.take();
+    EXPECT_EQ(fetchServerState(ref), std::nullopt);
+    EXPECT_EQ(console.take(), "");
+    EXPECT_THAT(rows("SELECT * FROM character;"), IsEmpty());
+
     const std::string before = R"({"z":12345678901234567890.10,)";
     const std::string after = "\"a\":[\"caf\xC3\xA9\",null]";
     server.game().setCharacter(
@@ -100,7 +112,7 @@ TEST_F(State, TheCopyLeavesTheGamesOwnMembersAlone) {
                   R"("ascension":{"ascension":"1","state":"fromList []"},)"
                   R"("day":{"ascension-day":"1-1","state":"fromList [(\"k\",\"v\")]"},)"
                   R"("timestamp":{"turnsplayed":"7"}}})");
-    EXPECT_THAT(server.requests("/actionbar.php").at(1).params,
+    EXPECT_THAT(server.requests("/actionbar.php").back().params,
                 ElementsAre(Pair("action", "set"),
                             Pair("for", "ostrel 3.0-release-candidate-2-alpha by Pavrin"),
                             Pair("format", "json"), Pair("bar", actionBar())));
@@ -137,7 +149,8 @@ TEST_F(State, TheMergeTakesWhatIsRecentAndOfTheSameLife) {
     };
     const std::string recent =
         "server settings are recent (5,Just \"5\")\nloading character state\n";
-    const std::string all = recent + "loading ascension state\nloading day state\n";
+    const std::string ascension = recent + "loading ascension state\n";
+    const std::string all = ascension + "loading day state\n";
     const std::string stored = "storing loaded settings.\n";
     struct Case {
         std::string copy, values, result, printed;
@@ -148,7 +161,7 @@ TEST_F(State, TheMergeTakesWhatIsRecentAndOfTheSameLife) {
              {copy("\"5\"", "Bob", "1", "1-2"), "SSl", R"(["account","skills","ascension flags"])",
               all + stored},
              {copy("\"5\"", "Bob", "x", "1-1"), "Sll", R"(["account","skills"])",
-              recent + "loading ascension state\n" + stored},
+              ascension + stored},
              {copy("\"5\"", "Eve", "1", "1-1"), "lll", R"(["Nothing"])", recent + stored},
              {copy("\"4\"", "Bob", "1", "1-1"), "lll", R"(["Nothing"])",
               "server settings are old (4,Just \"5\")\n" + stored},
