@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "game/api.h"
 #include "game/checked_fetch.h"
 #include "game/info.h"
@@ -63,12 +65,12 @@ TEST_F(Fetch, ACheckedFetchSaysWhatWentWrong) {
 }
 
 TEST_F(Fetch, AFailedStatusIsAskedForAgain) {
-    const std::string block = "API status,inventory returned:\n  ===\n\n[]\n\n  ===\n\n\n";
+    const std::string rejected = "Error loading API, page returned: []";
     for (const auto& [reply, failure, printed] :
          std::vector<std::tuple<Reply, std::string, std::string>>{
-             {Reply{"[]"}, "Error loading API, page returned: []",
-              block + "status retrieval connection error: Error loading API, page returned: []\n" +
-                  block},
+             {Reply{"[]"}, rejected,
+              fmt::format("{0}status retrieval connection error: {1}\n{0}",
+                          "API status,inventory returned:\n  ===\n\n[]\n\n  ===\n\n\n", rejected)},
              // Not a connection error, so the console does not call it one.
              {Reply{"", 302}, R"(InternalError "Error parsing redirect: No location header")",
               ""}}) {
