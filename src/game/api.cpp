@@ -70,10 +70,13 @@ Waiter<std::shared_ptr<const ApiStatus>> refreshStatus(const RefType& ref) {
         .then([](const Waiter<RawPage>& reply) -> std::shared_ptr<const ApiStatus> {
             try {
                 return parseStatus(*checkFetchedUrl(kStatusUrl, reply.wait()));
-            } catch (const std::exception& failure) {
+            } catch (const ConnectionException& failure) {
                 printLine("status retrieval connection error: {}", failure.what());
-                return nullptr;
+            } catch (const std::exception& failure) {
+                // The console line speaks of connections only; the rest is reported as a fault.
+                printError("status after a page: {}", failure.what());
             }
+            return nullptr;
         });
 }
 

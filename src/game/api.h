@@ -40,7 +40,8 @@ private:
 /// Fetches the status anew. A reply that is no JSON object is printed, and is an ApiPageException.
 std::shared_ptr<const ApiStatus> getStatus(const RefType& ref);
 
-/// Starts getStatus without waiting. A failure is printed, and gives null.
+/// Starts getStatus without waiting. A ConnectionException is printed on the console, any other
+/// failure on standard error; either gives null, and so a fetch anew by whoever reads the slot.
 Waiter<std::shared_ptr<const ApiStatus>> refreshStatus(const RefType& ref);
 
 inline ApiInfo getApiInfo(const RefType& ref) {

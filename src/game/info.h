@@ -1,4 +1,5 @@
-// Two things that scripts ask the game outside the page pipeline. Both wait for the answer.
+// Two things that scripts ask the game outside the page pipeline. Both wait for the answer, and
+// pass on the failures of the status and of the fetch, such as NotLoggedInException.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // Passing the browser's login form on to the game, on a connection of its own. No cookie is sent,
 // whatever the connection data hold. The reply keeps only its "Location" and "Set-Cookie" headers.
+// Both announce the login on the console, and pass on any failure of the request.
 #pragma once
 
 #include "http/requests.h"

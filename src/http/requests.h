@@ -36,9 +36,12 @@ Request makeRequest(const std::string& userAgent, const std::optional<std::strin
 std::optional<std::string> upstreamProxy();
 
 /// Through the upstream proxy if there is one; else over TLS for "https:", and plain for the rest.
+/// A reply that is no HTTP is printed and thrown as UserError "doHTTPreq [<why>]"; a failure of
+/// the connection itself is thrown as it is.
 HttpReply doHTTPreq(const Request& request, Timeouts timeouts = {});
 
-/// Always over TLS and straight to the host, whatever scheme and port the URI names.
+/// Always over TLS and straight to the host, whatever scheme and port the URI names. Fails as
+/// doHTTPreq does, with "doHTTPSreq" in its texts.
 HttpReply doHTTPSreq(const Request& request, uint16_t port = kHttpsPort);
 
 /// The body of the reply, be it an error page or a redirect.

@@ -32,6 +32,7 @@ class Socket : public ByteStream {
 public:
     explicit Socket(Descriptor descriptor, Timeouts timeouts = {});
 
+    /// Both throw SystemError, with ETIMEDOUT once `progress` has passed without a byte moving.
     size_t read(std::span<char> buffer) override;
     void write(std::string_view bytes) override;
 
@@ -57,12 +58,15 @@ private:
 };
 
 /// With keep-alive on, and without Nagle's delay, which would cost a pipelined request a round
-/// trip.
+/// trip. Throws SystemError.
 Descriptor newTcpSocket();
 
+/// Throws UserError if the host has no address, and SystemError if the connect fails or takes
+/// longer than `timeouts.connect`.
 std::unique_ptr<Socket> openTCPConnection(const Endpoint& peer, Timeouts timeouts = {});
 
 /// A socket that listens on all interfaces. Accepted connections inherit newTcpSocket's options.
+/// Throws SystemError.
 Descriptor listenOn(uint16_t port);
 
 }  // namespace ostrel

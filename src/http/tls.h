@@ -17,12 +17,14 @@ class SslConn : public ByteStream {
 public:
     explicit SslConn(const Endpoint& peer, Timeouts timeouts = {});
 
+    /// 0 at the end of the stream, with or without the peer's close alert. Failures are IoErrors.
     size_t read(std::span<char> buffer) override;
     void write(std::string_view bytes) override;
 
     /// Anyone on the way can end the stream, so its end proves nothing.
     void requireMeaningfulEnd() const override;
 
+    /// Does not wait for the peer's alert, and ignores failures: the exchange is over by then.
     void sendCloseAlert();
 
 private:

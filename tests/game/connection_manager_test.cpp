@@ -10,6 +10,8 @@ namespace {
 using namespace std::chrono_literals;
 using standin::Reply;
 
+constexpr size_t kMiB = size_t{1} << 20;
+
 class Manager : public testing::Test {
 protected:
     Manager() { server->on("/echo", echo); }
@@ -25,6 +27,7 @@ protected:
     // Asks for 0, 1, 2 ... at once, and gives each one's body or "failed".
     std::vector<std::string> pipeline(int count) {
         std::vector<Waiter<HttpReply>> replies;
+        replies.reserve(count);
         for (int n = 0; n < count; ++n) replies.push_back(ask(n));
         std::vector<std::string> outcomes;
         for (const auto& reply : replies) {
@@ -137,7 +140,7 @@ TEST_F(Manager, AReplyThatNeverComesIsGivenUpOn) {
 }
 
 TEST_F(Manager, ALargePostBehindLargeRepliesDoesNotDeadlock) {
-    const std::string large(12'000'000, 'x');
+    const std::string large(12 * kMiB, 'x');
     ask(9).wait();
     misbehaveAt(0, Reply{large}, 2);
     const std::vector replies = {ask(0), ask(0), ask(1, Pairs{{"a", large}}), ask(2)};

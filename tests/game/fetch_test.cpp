@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "game/api.h"
 #include "game/checked_fetch.h"
 #include "game/info.h"
@@ -63,13 +65,20 @@ TEST_F(Fetch, ACheckedFetchSaysWhatWentWrong) {
 }
 
 TEST_F(Fetch, AFailedStatusIsAskedForAgain) {
-    server.on("/api.php", Reply{"[]"});
-    fetch("/main.php");
-    EXPECT_EQ(failureOf([&] { ensureApiStatus(ref); }), "Error loading API, page returned: []");
-    const std::string block = "API status,inventory returned:\n  ===\n\n[]\n\n  ===\n\n\n";
-    EXPECT_EQ(console.take(),
-              block + "status retrieval connection error: Error loading API, page returned: []\n" +
-                  block);
+    const std::string rejected = "Error loading API, page returned: []";
+    for (const auto& [reply, failure, printed] :
+         std::vector<std::tuple<Reply, std::string, std::string>>{
+             {Reply{"[]"}, rejected,
+              fmt::format("{0}status retrieval connection error: {1}\n{0}",
+                          "API status,inventory returned:\n  ===\n\n[]\n\n  ===\n\n\n", rejected)},
+             // Not a connection error, so the console does not call it one.
+             {Reply{"", 302}, R"(InternalError "Error parsing redirect: No location header")",
+              ""}}) {
+        server.on("/api.php", reply);
+        fetch("/main.php");
+        EXPECT_EQ(failureOf([&] { ensureApiStatus(ref); }), failure);
+        EXPECT_EQ(console.take(), printed);
+    }
     server.on("/api.php", nullptr);
     EXPECT_EQ(getApiInfo(ref).apiName(), "Bob");
 }

@@ -12,6 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 using standin::Reply;
 
+constexpr size_t kMiB = size_t{1} << 20;
+
 class Requests : public testing::Test {
 protected:
     std::string get(const std::string& path) { return httpGet("me", mkuri(server.url(path))); }
@@ -57,7 +59,7 @@ TEST_F(Requests, ASilentServerIsGivenUpOn) {
     const Descriptor deaf = listenOn(0);
     const Uri uri = mkuri("http://127.0.0.1:" + std::to_string(portOf(deaf)) + "/");
     for (const auto& [fields, failure] : std::vector<std::pair<Params, std::string>>{
-             {std::nullopt, "receive: "}, {Pairs{{"a", std::string(16'000'000, 'x')}}, "send: "}}) {
+             {std::nullopt, "receive: "}, {Pairs{{"a", std::string(16 * kMiB, 'x')}}, "send: "}}) {
         const Request request = makeRequest("me", {}, uri, fields);
         EXPECT_THAT(failureOf([&] { return doHTTPreq(request, {.progress = 20ms}); }),
                     AllOf(StartsWith(failure), HasSubstr("timed out")));
