@@ -10,7 +10,7 @@ namespace ostrel {
 bool isChatPath(std::string_view path);
 
 /// Answers the chat and the icon, beside the pages and without their state. A chat script that
-/// fails is printed and passed over. Calls may overlap.
+/// fails is printed and passed over; a fetch that fails is thrown. Calls may overlap.
 Response handleChat(const BrowserRequest& request, const RefType& connectionRef);
 
 }  // namespace ostrel

@@ -17,7 +17,8 @@ bool automationAllowed(const RefType& ref);
 /// The requested page through the page processor, without intercept.lua.
 Page fetchRequestedPage(const BrowserRequest& request, const RefType& ref);
 
-/// Has printer.lua make the answer from a page.
+/// Has printer.lua make the answer from a page. If the script fails, the page is answered as it is,
+/// with the failure in a red box; only an exception is thrown.
 Response makeResponse(const RefType& ref, const BrowserRequest& request, const Uri& finalUri,
                       std::string_view text, const Pairs& extraHeaders = {});
 

@@ -118,7 +118,8 @@ TEST_F(Archive, ALogInUseIsParsedWholeAndKeepsItsRows) {
 TEST_F(Archive, TheListIsSortedAndEscaped) {
     for (const std::string name : {"Bob-2", "Bob-10.bz2", "A-B-007", "<i>&\" #-1", "Bob-x"}) {
         const size_t dot = std::min(name.find('.'), name.size());
-        putFile(kLogs + name.substr(0, dot) + kLogSuffix + name.substr(dot), "");
+        std::string file = kLogs;
+        putFile(file.append(name, 0, dot).append(kLogSuffix).append(name, dot), "");
     }
     putFile(pathOf(2) + "-journal", "");
     EXPECT_EQ(

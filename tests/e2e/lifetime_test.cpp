@@ -125,8 +125,9 @@ TEST_F(Proxy, RudeClientsDoNotEndIt) {
     openTCPConnection(endpoint)->write("NONSENSE\r\n\r\n");
     EXPECT_TRUE(program->awaitOutput("recverror ErrorParse \"parseRequestHead Request command"));
     {
-        std::vector<std::unique_ptr<Socket>> silent;
-        for (int i = 0; i < 60; ++i) silent.push_back(openTCPConnection(endpoint));
+        constexpr int kMoreThanTheLimit = 60;
+        std::vector<std::unique_ptr<Socket>> silent(kMoreThanTheLimit);
+        for (auto& socket : silent) socket = openTCPConnection(endpoint);
         EXPECT_TRUE(program->awaitOutput("accept: Too many open files"));
     }
     EXPECT_EQ(browser.get("/ostrel-test").body, "Ostrel is alive.");
@@ -146,6 +147,7 @@ TEST_F(Proxy, SeveralSessionsPlayChatAndLogInAtOnce) {
     const std::vector<std::string> names = {"Ann", "Bob", "Bob", "Eve"};
     {
         std::vector<std::jthread> players;
+        players.reserve(names.size());
         for (const std::string& name : names) {
             players.emplace_back([name, page = std::make_shared<Browser>(port),
                                   chat = std::make_shared<Browser>(port)] {
@@ -176,9 +178,13 @@ TEST_F(Proxy, AKillAtAnyMomentLeavesFilesThatTheNextStartCanUse) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
 
-    for (int life = 0; life < 8; ++life) {
+    // Every data file is read, so a start that follows a kill shows whether they all survived.
+    const auto startAndReadTheData = [&] {
         startAndLogIn();
         EXPECT_THAT(browser.get("/main.php").body, MatchesRegex("221a pieMarsh Pie[0-9]+"));
+    };
+    for (int life = 0; life < 8; ++life) {
+        startAndReadTheData();
 
         // With the schedule gone, the next page starts a refresh beside the play.
         for (const char* file : {"last_update", "last_attempt"}) {
@@ -196,6 +202,7 @@ TEST_F(Proxy, AKillAtAnyMomentLeavesFilesThatTheNextStartCanUse) {
          {"data/logs/raw/Bob-1.ascension-log.sqlite3", "data/state/character-Bob.state.sqlite3"}) {
         EXPECT_THAT(selectRows(file, "PRAGMA integrity_check;"), ElementsAre("ok"));
     }
+    startAndReadTheData();
 }
 
 }  // namespace

@@ -289,9 +289,13 @@ TEST_F(Proxy, OnlyTheSettingsChooseWhereRequestsGo) {
 }
 
 TEST_F(Proxy, AnOldAscensionIsCompressedListedParsedAndUploaded) {
+    script("printer", appending("'[' .. (get_state('ascension', 'k') or '') .. ']'"));
     startAndLogIn();
-    for (const char* page : {"/main.php", "/adventure.php", "/main.php", "/ascend.php"})
-        browser.get(page);
+    browser.get("/custom-settings?action=set+state&stateset=ascension&name=k&value=one&" + kPwd);
+    for (const char* page : {"/main.php", "/adventure.php"}) browser.get(page);
+    EXPECT_THAT(browser.get("/main.php").body, EndsWith("[one]"));
+    // The page of the afterlife is shown with the state of the ascension that it begins.
+    EXPECT_THAT(browser.get("/ascend.php").body, AllOf(HasSubstr("anew"), EndsWith("</html>[]")));
     browser.logIn();
     ASSERT_TRUE(program->awaitOutput("compression ok, removing file "));
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
@@ -10,8 +11,6 @@
 #include "base/errors.h"
 #include "base/os.h"
 #include "base/text.h"
-
-extern char** environ;
 
 namespace ostrel {
 
@@ -24,6 +23,7 @@ Process::Process(std::vector<std::string> command) {
         posix_spawn_file_actions_adddup2(&actions, ends.second.get(), fd);
     }
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (std::string& word : command) arguments.push_back(word.data());
     arguments.push_back(nullptr);
     const int error =
