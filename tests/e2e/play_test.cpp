@@ -1,4 +1,5 @@
 // What a player does, through the built program.
+#include <filesystem>
 #include <latch>
 
 #include "base/form.h"
@@ -329,7 +330,12 @@ TEST_F(Proxy, ARealBrowserLogsInAndSeesARewrittenPage) {
         return page.text .. (page.path == "/login.php" and "<script>document.forms[0].submit()</script>" or "") end)");
     launch();
     awaitReady();
-    std::vector<std::string> command = {"chromium",
+    // Chromium keeps its crash reports and dconf cache under the XDG folders, whatever the profile.
+    const std::string here = std::filesystem::current_path();
+    std::vector<std::string> command = {"env",
+                                        "XDG_CONFIG_HOME=" + here + "/xdg-config",
+                                        "XDG_CACHE_HOME=" + here + "/xdg-cache",
+                                        "chromium",
                                         "--headless",
                                         "--disable-gpu",
                                         "--disable-quic",
