@@ -104,7 +104,7 @@ TEST(PrintedReader, WantsOneWholeValue) {
     }
     EXPECT_FALSE(tryRead<Pairs>(std::string(100'000, '(') + "[]" + std::string(100'000, ')')));
     EXPECT_EQ(failureOf([] { return read_e<Integer>("abc", "Integer"); }),
-              R"(read_e error: for type Integer: ("abc",Nothing))");
+              R"(user error (read_e error: for type Integer: ("abc",Nothing)))");
 }
 
 }  // namespace
