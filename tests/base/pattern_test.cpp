@@ -14,6 +14,7 @@ TEST(Pattern, FollowsThePosixRules) {
         {"a$", "a\n", {}},
         {"(.)(.)", "\xC3\xA9", {{"\xC3", "\xA9"}}},
         {R"((\n\?))", "\n?n?", {{"n?"}}},
+        {"(\\\xE9\\ \\.)", "\xE9 x\xE9 .", {{"\xE9 ."}}},
         {"x*", "ab", {{}, {}, {}}},
     };
     for (const auto& [expression, subject, matches] : cases) {
