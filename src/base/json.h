@@ -2,6 +2,7 @@
 // repeats, numbers keep their text, and strings keep bytes that are not UTF-8.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ struct Json {
     /// The value if it is of that kind, else null.
     template <class Kind>
     const Kind* as() const {
-        return std::get_if<Kind>(&value);
+        return std::get_if<Kind>(std::addressof(value));
     }
 
     /// The first member of that name; null if there is none or this is no object.

@@ -15,6 +15,7 @@ constexpr std::string_view kInsert =
 std::string stateColumn(const std::optional<StateMaps>& state) {
     if (!state) throw InternalError("Invalid state while logging");
     std::vector<std::pair<std::string_view, const StateMap&>> maps;
+    maps.reserve(kLastingKinds.size());
     for (const StateKind kind : kLastingKinds) {
         maps.emplace_back(nameOf(kind), (*state)[kind]);
     }
