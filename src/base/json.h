@@ -46,7 +46,9 @@ struct Json {
     const Json* find(std::string_view name) const;
 };
 
-/// One value of any kind, with nothing but white space around it. A \u escape gives UTF-8.
+/// One value of any kind, with nothing but white space around it. A \u escape gives UTF-8. Absent
+/// for anything else, for values nested deeper than kMaxDepth, and for a number whose exponent,
+/// or size, is beyond a double's.
 std::optional<Json> parseJson(std::string_view text);
 
 /// The compact text.
