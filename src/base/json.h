@@ -2,7 +2,6 @@
 // repeats, numbers keep their text, and strings keep bytes that are not UTF-8.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +26,9 @@ struct JsonNumber {
 };
 
 struct Json;
+struct JsonMember;
 using JsonArray = std::vector<Json>;
-using JsonObject = std::vector<std::pair<std::string, Json>>;
+using JsonObject = std::vector<JsonMember>;
 
 struct Json {
     /// Deeper values do not parse and must not be built, so code may recurse over any Json.
@@ -39,11 +39,21 @@ struct Json {
     /// The value if it is of that kind, else null.
     template <class Kind>
     const Kind* as() const {
-        return std::get_if<Kind>(std::addressof(value));
+        return std::get_if<Kind>(&value);
     }
 
     /// The first member of that name; null if there is none or this is no object.
     const Json* find(std::string_view name) const;
+};
+
+/// A name and its value, used as a std::pair is. A std::pair<std::string, Json> would not build
+/// with clang: the pair asks whether Json can be made, which needs Json's destructor, which needs
+/// the pair.
+struct JsonMember {
+    JsonMember(std::string_view name, Json value) : first(name), second(std::move(value)) {}
+
+    std::string first;
+    Json second;
 };
 
 /// One value of any kind, with nothing but white space around it. A \u escape gives UTF-8. Absent
