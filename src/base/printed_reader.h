@@ -99,10 +99,13 @@ bool readBare(PrintedReader& reader, std::optional<T>& value, Position position)
 
 template <class Failure, class Value>
 bool readBare(PrintedReader& reader, Either<Failure, Value>& either, Position position) {
+    const std::string_view start = reader.rest();
     if (Failure failure{}; readAfterWord(reader, "Left", failure, position)) {
         either = std::move(failure);
         return true;
     }
+    // A "Left" whose value did not read must not count as the start of a "Right".
+    reader.rest() = start;
     either = Value{};
     return readAfterWord(reader, "Right", *either, position);
 }

@@ -99,6 +99,7 @@ TEST(PrintedReader, WantsOneWholeValue) {
     for (const char* text : {"Just -1", "Just1", "Nothingx"}) {
         EXPECT_FALSE(tryRead<std::optional<int>>(text)) << text;
     }
+    EXPECT_FALSE((tryRead<Either<std::string, int>>("Left Right 1")));
     for (const char* text : {"\"a", "\"\\", "\"\\q\"", "\"\\1114112\"", "\"\\ x\""}) {
         EXPECT_FALSE(tryRead<std::string>(text)) << text;
     }
