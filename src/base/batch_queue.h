@@ -11,7 +11,9 @@
 namespace ostrel {
 
 /// A serial queue for writers: the consumer gets all the items that have gathered, in order, so
-/// the busier it is the less each item costs. Any thread may use it, and pushing never waits.
+/// the busier it is the less each item costs. Any thread may use it, and pushing never waits. The
+/// consumer runs on a borrowed thread, one batch at a time; a failure that escapes it costs that
+/// batch and is reported on standard error. Destruction waits for what was pushed.
 template <class Item>
 class BatchQueue {
 public:

@@ -26,8 +26,9 @@ struct JsonNumber {
 };
 
 struct Json;
+struct JsonMember;
 using JsonArray = std::vector<Json>;
-using JsonObject = std::vector<std::pair<std::string, Json>>;
+using JsonObject = std::vector<JsonMember>;
 
 struct Json {
     /// Deeper values do not parse and must not be built, so code may recurse over any Json.
@@ -45,7 +46,19 @@ struct Json {
     const Json* find(std::string_view name) const;
 };
 
-/// One value of any kind, with nothing but white space around it. A \u escape gives UTF-8.
+/// A name and its value, used as a std::pair is. A std::pair<std::string, Json> would not build
+/// with clang: the pair asks whether Json can be made, which needs Json's destructor, which needs
+/// the pair.
+struct JsonMember {
+    JsonMember(std::string_view name, Json value) : first(name), second(std::move(value)) {}
+
+    std::string first;
+    Json second;
+};
+
+/// One value of any kind, with nothing but white space around it. A \u escape gives UTF-8. Absent
+/// for anything else, for values nested deeper than kMaxDepth, and for a number whose exponent,
+/// or size, is beyond a double's.
 std::optional<Json> parseJson(std::string_view text);
 
 /// The compact text.

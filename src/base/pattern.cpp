@@ -8,12 +8,14 @@
 namespace ostrel {
 namespace {
 
-// RE2 gives "\n", "\1" and the like a meaning of their own.
+// RE2 gives "\n", "\1" and the like a meaning of their own, and refuses a backslash before a byte
+// above 127. Such a character means nothing special in a pattern, so it stands alone.
 std::string withoutLetterEscapes(std::string_view expression) {
     std::string plain;
     for (size_t i = 0; i < expression.size(); ++i) {
         if (expression[i] == '\\' && i + 1 < expression.size()) {
-            if (!isAlphanumeric(expression[++i])) plain += '\\';
+            const char next = expression[++i];
+            if (!isAlphanumeric(next) && static_cast<unsigned char>(next) < 0x80) plain += '\\';
         }
         plain += expression[i];
     }

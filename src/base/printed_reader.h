@@ -3,9 +3,9 @@
 #pragma once
 
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/printed.h"
 
 namespace ostrel {
@@ -99,10 +99,13 @@ bool readBare(PrintedReader& reader, std::optional<T>& value, Position position)
 
 template <class Failure, class Value>
 bool readBare(PrintedReader& reader, Either<Failure, Value>& either, Position position) {
+    const std::string_view start = reader.rest();
     if (Failure failure{}; readAfterWord(reader, "Left", failure, position)) {
         either = std::move(failure);
         return true;
     }
+    // A "Left" whose value did not read must not count as the start of a "Right".
+    reader.rest() = start;
     either = Value{};
     return readAfterWord(reader, "Right", *either, position);
 }
@@ -128,12 +131,13 @@ std::optional<T> tryRead(std::string_view text) {
     return value;
 }
 
-/// tryRead for a text that must read; the failure calls the wanted type `kind`.
+/// tryRead for a text that must read. Throws UserError, which calls the wanted type `kind` and
+/// shows the text.
 template <class T>
 T read_e(std::string_view text, std::string_view kind) {
     if (auto value = tryRead<T>(text)) return std::move(*value);
-    throw std::runtime_error("read_e error: for type " + std::string(kind) + ": " +
-                             printed(std::pair(text, std::optional<int>())));
+    throw UserError("read_e error: for type " + std::string(kind) + ": " +
+                    printed(std::pair(text, std::optional<int>())));
 }
 
 }  // namespace ostrel

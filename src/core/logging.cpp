@@ -65,10 +65,12 @@ Interval::Interval(const RefType& ref, std::string_view label)
 }
 
 Interval::~Interval() {
-    --refIntervalDepth(ref_);
+    if (open_) --refIntervalDepth(ref_);
 }
 
-void Interval::logEnd() const {
+void Interval::closeWithEndLine() {
+    --refIntervalDepth(ref_);
+    open_ = false;
     const UtcTime end = utcNow();
     std::string text = line(end, "<] ");
     text += fmt::format(" ({:>7}ms)", formatMilliseconds(end - start_));

@@ -49,14 +49,15 @@ auto printingFailure(std::string_view prefix, std::string_view label, Action&& a
     }
 }
 
-// Counts as open in the server's interval depth for as long as it lives.
+// Counts as open in the server's interval depth until it is closed or destroyed.
 class Interval {
 public:
     Interval(const RefType& ref, std::string_view label);
     Interval(const Interval&) = delete;
     ~Interval();
 
-    void logEnd() const;
+    /// Leaves the depth first, so that an interval that starts meanwhile is not counted inside.
+    void closeWithEndLine();
 
 private:
     std::string line(UtcTime time, std::string_view arrow) const;
@@ -65,6 +66,7 @@ private:
     std::string_view label_;
     UtcTime start_;
     int depth_;
+    bool open_ = true;
 };
 
 }  // namespace detail
@@ -80,9 +82,9 @@ auto time_action(const RefType& ref, std::string_view label, Action&& action) {
 /// in place of the end line, and passed on.
 template <class Action>
 auto log_time_interval(const RefType& ref, std::string_view label, Action&& action) {
-    const detail::Interval interval(ref, label);
+    detail::Interval interval(ref, label);
     return detail::runThen([&] { return detail::printingFailure("log:", label, action); },
-                           [&] { interval.logEnd(); });
+                           [&] { interval.closeWithEndLine(); });
 }
 
 /// Runs a step of an HTTP exchange. A failure is printed, and passed on.

@@ -15,6 +15,7 @@ constexpr std::string_view kInsert =
 std::string stateColumn(const std::optional<StateMaps>& state) {
     if (!state) throw InternalError("Invalid state while logging");
     std::vector<std::pair<std::string_view, const StateMap&>> maps;
+    maps.reserve(kLastingKinds.size());
     for (const StateKind kind : kLastingKinds) {
         maps.emplace_back(nameOf(kind), (*state)[kind]);
     }
@@ -45,7 +46,8 @@ void insertRow(Database& db, const LogItem& item) {
 void log_page_load(const RefType& ref, LogItem item) {
     if (!canReadState(ref))
         printLine("State invalid while logging and trying to get session state");
-    const auto state = currentState(ref);
+    const auto state = stateRef(ref).get();
+    if (!state) throw UserError("no state is loaded for this session");
     for (const std::string name : {"character", "ascension number"}) {
         if (!state->maps[StateKind::Session].contains(name)) {
             throw UserError("the session state has no " + name);

@@ -37,14 +37,16 @@ inline constexpr AddressSetting kFaxbotList{"OSTREL_FAXBOT_LIST",
 inline constexpr std::string_view kLogDirectory = "sqlite3 log";
 inline constexpr std::string_view kStateDirectory = "state";
 
-/// The data directory's folder for this kind of file, created if missing and ending in "/".
-/// Throws InternalError for an unknown kind.
+/// The data directory's folder for this kind of file, created if missing and ending in "/". The
+/// environment is read at every call. Throws InternalError for an unknown kind, IoError when
+/// neither OSTREL_DIRECTORY nor HOME is set, and SystemError when the folder cannot be made.
 std::string getDirectory(std::string_view kind);
 
-/// A file in that folder. The name may come from outside: one that holds "/" or NUL is refused.
+/// A file in that folder. The name may come from outside: one that holds "/" or NUL is refused
+/// with an IoError.
 std::string getPath(std::string_view kind, const std::string& fileName);
 
-/// Creates the file if it is missing.
+/// Creates the file if it is missing. Throws as getPath does, and DatabaseError.
 Database openDatabase(std::string_view kind, const std::string& fileName);
 
 }  // namespace ostrel

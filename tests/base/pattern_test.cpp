@@ -11,9 +11,11 @@ TEST(Pattern, FollowsThePosixRules) {
         {"a(b)?c", "ac abc", {{""}, {"b"}}},
         {"(a|ab)", "ab", {{"ab"}}},
         {"^(.)", "\n\nx", {{"\n"}}},
+        {"([^a]+)", "a\nb", {{"\nb"}}},
         {"a$", "a\n", {}},
         {"(.)(.)", "\xC3\xA9", {{"\xC3", "\xA9"}}},
         {R"((\n\?))", "\n?n?", {{"n?"}}},
+        {"(\\\xE9\\ \\.)", "\xE9 x\xE9 .", {{"\xE9 ."}}},
         {"x*", "ab", {{}, {}, {}}},
     };
     for (const auto& [expression, subject, matches] : cases) {

@@ -99,12 +99,13 @@ TEST(PrintedReader, WantsOneWholeValue) {
     for (const char* text : {"Just -1", "Just1", "Nothingx"}) {
         EXPECT_FALSE(tryRead<std::optional<int>>(text)) << text;
     }
+    EXPECT_FALSE((tryRead<Either<std::string, int>>("Left Right 1")));
     for (const char* text : {"\"a", "\"\\", "\"\\q\"", "\"\\1114112\"", "\"\\ x\""}) {
         EXPECT_FALSE(tryRead<std::string>(text)) << text;
     }
     EXPECT_FALSE(tryRead<Pairs>(std::string(100'000, '(') + "[]" + std::string(100'000, ')')));
     EXPECT_EQ(failureOf([] { return read_e<Integer>("abc", "Integer"); }),
-              R"(read_e error: for type Integer: ("abc",Nothing))");
+              R"(user error (read_e error: for type Integer: ("abc",Nothing)))");
 }
 
 }  // namespace

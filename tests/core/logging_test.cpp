@@ -50,10 +50,12 @@ TEST_F(Logging, AChatContextKeepsOnlyItsHttpLines) {
     chat.logRefStuff.logChannel = nullptr;
     EXPECT_EQ(time_action(chat, "dropped", [] { return 1; }), 1);
     log_http_line(chat, mkuri("/a.php"), Pairs{{"a", "1"}}, 123456700us);
+    log_http_line(chat, mkuri("/login.php"), Pairs{{"loginname", "Bob"}}, 0us);
     EXPECT_THAT(logLines("lua-log.txt"), IsEmpty());
     EXPECT_THAT(logLines("http-log.txt"),
                 ElementsAre(MatchesRegex("\\[" + kTimeColumn +
-                                         R"(] \[123456\.7ms] /a\.php \[\("a","1"\)])")));
+                                         R"(] \[123456\.7ms] /a\.php \[\("a","1"\)])"),
+                            EndsWith(R"(] [     0.0ms] /login.php [("loginname","***")])")));
 }
 
 TEST_F(Logging, AFailingWriteCostsNoOtherLine) {

@@ -62,10 +62,18 @@ TEST_F(PageLoadLog, NoRowIsWrittenWithoutState) {
                 HasSubstr("db exception: InternalError \"Invalid state while logging\"\n"
                           "  for query: INSERT INTO pageloads("));
 
+    stateRef(ref).exchange(std::make_shared<LoadedState>());
+    EXPECT_EQ(failureOf([&] { log_page_load(ref, item({})); }),
+              "user error (the session state has no character)");
+    stateRef(ref).exchange(nullptr);
+    EXPECT_EQ(failureOf([&] { log_page_load(ref, item({})); }),
+              "user error (no state is loaded for this session)");
+
     ref.stateLoaded = false;
     EXPECT_EQ(failureOf([&] { log_page_load(ref, item({})); }),
               R"(InternalError "Invalid state while trying to read")");
     EXPECT_EQ(console.take(), "State invalid while logging and trying to get session state\n");
+    EXPECT_THAT(rows("idx"), IsEmpty());
 }
 
 }  // namespace
