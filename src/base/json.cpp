@@ -13,6 +13,10 @@
 #include "base/text.h"
 
 namespace ostrel {
+
+JsonValue::JsonValue() = default;
+JsonValue::~JsonValue() = default;
+
 namespace {
 
 using rapidjson::SizeType;
