@@ -1,0 +1,33 @@
+// What the framing targets share: a peer's bytes must give the same outcomes however they are split
+// into reads.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "http/connection.h"
+#include "support/text_stream.h"
+
+namespace ostrel {
+
+/// Runs `describe` over the whole input in one read and again a byte at a time, and ends the
+/// process if the two descriptions differ.
+template <class Describe>
+void expectSameForAnySplit(std::string_view input, Describe describe) {
+    const auto run = [&](size_t step) {
+        TextStream stream(input, step);
+        ConnFunctionsBundle conn(stream);
+        return describe(conn);
+    };
+    const std::string whole = run(input.size() + 1);
+    const std::string byByte = run(1);
+    if (whole != byByte) {
+        std::fprintf(stderr, "In one read:\n%s\nA byte at a time:\n%s\n", whole.c_str(),
+                     byByte.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace ostrel
