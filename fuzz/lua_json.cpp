@@ -36,7 +36,9 @@ std::optional<Json> throughLua(LuaState lua, const Json& json) {
         if (lua.gettop() != 0) fail("The stack is not as it was", writeJson(json), "");
         return back;
     } catch (const UserError& error) {
-        if (std::string_view(error.what()).starts_with("Unhandled number")) return std::nullopt;
+        if (std::string_view(error.what()).find("Unhandled number") != std::string_view::npos) {
+            return std::nullopt;
+        }
         fail(error.what(), writeJson(json), "");
     }
 }

@@ -1,5 +1,6 @@
 // The printed form: any text that reads must print as a text that reads back the same, and any
 // value must read back from its print.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -59,14 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const char c : input.substr(0, 4)) expectReadsBack(input, c);
     if (size >= sizeof(double)) {
-        double number = 0;
-        std::memcpy(&number, data, sizeof number);
+        uint64_t bits = 0;
+        std::memcpy(&bits, data, sizeof bits);
+        const auto number = std::bit_cast<double>(bits);
         const auto again = tryRead<double>(printed(number));
-        if (!again || std::memcmp(&*again, &number, sizeof number) != 0) {
-            if (!(again && std::isnan(*again) && std::isnan(number))) {
-                fail("A number does not read back exactly", input, printed(number));
-            }
-        }
+        const bool same = again && (std::isnan(number) ? std::isnan(*again)
+                                                       : std::bit_cast<uint64_t>(*again) == bits);
+        if (!same) fail("A number does not read back exactly", input, printed(number));
     }
     return 0;
 }

@@ -8,12 +8,23 @@
 namespace ostrel {
 namespace {
 
+constexpr std::string_view kSpaceAndControls{
+    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\t\n\x0b\x0c\r\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
+    "\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f \x7f",
+    34};
+
 // Every request up to the first failure, which ends each connection.
 std::string describeRequests(ConnFunctionsBundle& conn) {
     std::string outcomes;
     for (;;) {
         const Framed<Request> request = receiveHTTP(conn);
         if (!request) return outcomes + printed(request.failure());
+        // The request is sent on to the game server, its target in a request line of its own.
+        expectOneLineEach(request->headers);
+        const Uri& uri = request->uri;
+        for (const std::string& part : {uri.scheme, uri.authority, uri.path, uri.query}) {
+            expectOneLine(part, kSpaceAndControls);
+        }
         outcomes += request->method + ' ' + request->uri.text() + ' ' + printed(request->headers) +
                     ' ' + printed(request->body) + '\n';
     }

@@ -17,6 +17,8 @@ std::string describeResponses(ConnFunctionsBundle& conn, const Request& request)
         for (;;) {
             const auto response = readResponse(conn, getResponseHead(conn), request);
             if (!response) return outcomes + printed(response.failure());
+            // Headers such as "Set-Cookie" go on to the browser.
+            expectOneLineEach(response->headers);
             outcomes += std::to_string(response->code) + ' ' + printed(response->reason) + ' ' +
                         printed(response->headers) + ' ' + printed(response->body) + '\n';
             if (endsConnection(*response, request)) return outcomes;

@@ -7,10 +7,28 @@
 #include <string>
 #include <string_view>
 
+#include "base/pairs.h"
 #include "http/connection.h"
 #include "support/text_stream.h"
 
 namespace ostrel {
+
+/// Ends the process unless `text`, which a message holds, could be sent on as it is without
+/// breaking the line that it is written in.
+inline void expectOneLine(std::string_view text, std::string_view bytesItMustNotHold = "\r\n") {
+    if (text.find_first_of(bytesItMustNotHold) != text.npos) {
+        std::fprintf(stderr, "A part of a message breaks its line: %.*s\n", int(text.size()),
+                     text.data());
+        std::abort();
+    }
+}
+
+inline void expectOneLineEach(const Pairs& headers) {
+    for (const auto& [name, value] : headers) {
+        expectOneLine(name);
+        expectOneLine(value);
+    }
+}
 
 /// Runs `describe` over the whole input in one read and again a byte at a time, and ends the
 /// process if the two descriptions differ.
