@@ -1,6 +1,7 @@
 // JSON text to a Json, to Lua and back. The text form must survive writing and reading whole; the
 // Lua form, which loses order, repeats and nulls, must at least be stable after one passage.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,25 @@ Json sorted(Json json) {
         std::ranges::sort(*object, {}, [](const auto& member) { return member.first; });
     }
     return json;
+}
+
+// Every number rounds, or is refused as out of range; one that Lua gave back rounds exactly.
+void expectRounding(const Json& json, bool fromLua) {
+    if (const auto* number = json.as<JsonNumber>()) {
+        try {
+            const Integer whole = number->rounded();
+            const double value = number->toDouble();
+            if (fromLua && value == std::trunc(value) && whole != Integer(value)) {
+                fail("A whole number from Lua rounds to another", number->text, whole.get_str());
+            }
+        } catch (const InternalError&) {
+            if (fromLua) fail("A number from Lua does not round", number->text, "");
+        }
+    } else if (const auto* array = json.as<JsonArray>()) {
+        for (const Json& element : *array) expectRounding(element, fromLua);
+    } else if (const auto* object = json.as<JsonObject>()) {
+        for (const auto& member : *object) expectRounding(member.second, fromLua);
+    }
 }
 
 // Through Lua once; nothing if Lua's number is one that JSON cannot hold.
@@ -57,11 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (writeJson(*reread) != text)
         fail("Written JSON parses as another", text, writeJson(*reread));
 
+    expectRounding(*json, false);
+
     const OwnedLuaState lua;
     const auto once = throughLua(*lua, *json);
     if (!once) return 0;
     const auto twice = throughLua(*lua, *once);
     if (!twice) fail("A value from Lua does not go back", writeJson(*once), "");
+    expectRounding(*once, true);
     const std::string first = writeJson(sorted(*once));
     const std::string second = writeJson(sorted(*twice));
     if (first != second) fail("A second passage through Lua changes the value", first, second);
