@@ -74,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = writeJson(*json);
     const auto reread = parseJson(text);
     if (!reread) fail("Written JSON does not parse", text, "");
-    if (writeJson(*reread) != text)
+    if (writeJson(*reread) != text) {
         fail("Written JSON parses as another", text, writeJson(*reread));
+    }
 
     expectRounding(*json, false);
 

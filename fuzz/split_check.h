@@ -30,8 +30,8 @@ inline void expectOneLineEach(const Pairs& headers) {
     }
 }
 
-/// Runs `describe` over the whole input in one read and again a byte at a time, and ends the
-/// process if the two descriptions differ.
+/// Runs `describe` over the input in reads as large as the reader asks for, and again a byte at a
+/// time, and ends the process if the two descriptions differ.
 template <class Describe>
 void expectSameForAnySplit(std::string_view input, Describe describe) {
     const auto run = [&](size_t step) {
@@ -42,7 +42,7 @@ void expectSameForAnySplit(std::string_view input, Describe describe) {
     const std::string whole = run(input.size() + 1);
     const std::string byByte = run(1);
     if (whole != byByte) {
-        std::fprintf(stderr, "In one read:\n%s\nA byte at a time:\n%s\n", whole.c_str(),
+        std::fprintf(stderr, "In large reads:\n%s\nA byte at a time:\n%s\n", whole.c_str(),
                      byByte.c_str());
         std::abort();
     }
