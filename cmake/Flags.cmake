@@ -12,3 +12,9 @@ if(OSTREL_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${OSTREL_SANITIZE})
 endif()
+
+if(OSTREL_FUZZ)
+  # Coverage for the fuzzer in every library; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link
+                      -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ignorelist.txt)
+endif()
