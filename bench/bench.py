@@ -1,6 +1,7 @@
 """Measures Ostrel against nginx on loopback and prints what it found. See bench/README.md."""
 
 import argparse
+import shutil
 import signal
 import subprocess
 import sys
@@ -128,14 +129,15 @@ def endurance(processes, app, sites, pages):
     def sample():
         start = time.monotonic()
         while not done.wait(1.0):
-            samples.append((time.monotonic() - start, ostrel.rows() - before, *ostrel.memory()))
+            samples.append((time.monotonic() - start, ostrel.rows(exact=False) - before,
+                            *ostrel.memory()))
 
     sampler = threading.Thread(target=sample)
     sampler.start()
     start = time.monotonic()
     per_second, _ = pages_per_second(ostrel.port, 24 * 3600, cookie, pages)
     sent = time.monotonic() - start
-    while ostrel.rows() - before < pages:
+    while ostrel.rows(exact=False) - before < pages:
         time.sleep(0.5)
     drained = time.monotonic() - start
     time.sleep(3)  # the pool lets its idle threads go after two seconds
@@ -144,6 +146,7 @@ def endurance(processes, app, sites, pages):
     sampler.join()
     ostrel.stop()
     stored = ostrel.rows() - before
+    shutil.rmtree(ostrel.data)  # some gigabytes
 
     rows = [[f"{t:.0f} s", rows_done, f"{rss:.1f}", f"{hwm:.1f}", count]
             for t, rows_done, rss, hwm, count in samples[:: max(1, len(samples) // 12)]]

@@ -196,12 +196,15 @@ class Ostrel:
         self.process.send_signal(signal.SIGINT)
         self.process.wait()
 
-    def rows(self, log="Bob-1"):
+    def rows(self, log="Bob-1", exact=True):
+        """The rows of the character's log. While it runs, ask for the highest row number instead:
+        a count reads the whole table, and holds up the program's commits all that time."""
         path = self.data / "logs" / "raw" / f"{log}.ascension-log.sqlite3"
         if not path.exists():
             return 0
+        query = "SELECT count(*) FROM pageloads" if exact else "SELECT max(rowid) FROM pageloads"
         with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=60) as db:
-            return db.execute("SELECT count(*) FROM pageloads").fetchone()[0]
+            return db.execute(query).fetchone()[0] or 0
 
     def memory(self):
         """(resident, peak resident) in MB, and the number of threads."""
