@@ -3,7 +3,6 @@
 import argparse
 import shutil
 import signal
-import subprocess
 import sys
 import threading
 import time
@@ -15,12 +14,12 @@ from harness import (
     Ostrel,
     Processes,
     StandIn,
+    build_client,
     fresh_work,
     install_ostrel,
     median,
-    request,
-    build_client,
     pages_per_second,
+    request,
 )
 
 
@@ -126,11 +125,11 @@ def endurance(processes, app, sites, pages):
     samples = []
     done = threading.Event()
 
+    # Only the memory is watched while the pages run: a reader of the log would hold up its commits.
     def sample():
         start = time.monotonic()
         while not done.wait(1.0):
-            samples.append((time.monotonic() - start, ostrel.rows(exact=False) - before,
-                            *ostrel.memory()))
+            samples.append((time.monotonic() - start, *ostrel.memory()))
 
     sampler = threading.Thread(target=sample)
     sampler.start()
@@ -148,13 +147,13 @@ def endurance(processes, app, sites, pages):
     stored = ostrel.rows() - before
     shutil.rmtree(ostrel.data)  # some gigabytes
 
-    rows = [[f"{t:.0f} s", rows_done, f"{rss:.1f}", f"{hwm:.1f}", count]
-            for t, rows_done, rss, hwm, count in samples[:: max(1, len(samples) // 12)]]
-    rows.append(["drained + 3 s", stored, f"{resident:.1f}", f"{peak:.1f}", threads])
+    rows = [[f"{t:.0f} s", f"{rss:.1f}", f"{hwm:.1f}", count]
+            for t, rss, hwm, count in samples[:: max(1, len(samples) // 12)]]
+    rows.append(["drained + 3 s", f"{resident:.1f}", f"{peak:.1f}", threads])
     table(
         f"{pages} pages in a row: {per_second:.0f} pages/s, all answered in {sent:.0f} s, "
         f"all rows stored after {drained:.0f} s",
-        ["time", "rows stored", "resident MB", "peak MB", "threads"],
+        ["time", "resident MB", "peak MB", "threads"],
         rows,
     )
     print(f"\nrows stored: {stored} of {pages}")
@@ -204,20 +203,22 @@ def start(processes, app, sites, times):
 
 def main():
     parser = argparse.ArgumentParser(description="Measures Ostrel on loopback.")
-    parser.add_argument("parts", nargs="*", default=["speed", "link", "start", "idle",
-                                                     "endurance"],
-                        choices=["speed", "link", "start", "idle", "endurance"])
+    parts = ["speed", "link", "start", "idle", "endurance"]
+    parser.add_argument("parts", nargs="*", help=f"any of {', '.join(parts)}; all when none is named")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--seconds", type=int, default=3, help="of each row in a round")
     parser.add_argument("--pages", type=int, default=100_000, help="of the endurance run")
     arguments = parser.parse_args()
+    unknown = set(arguments.parts) - set(parts)
+    if unknown:
+        parser.error(f"no such part: {', '.join(sorted(unknown))}")
 
     fresh_work()
     with Processes() as processes:
         app = install_ostrel()
         build_client()
         sites = StandIn(processes)
-        for part in arguments.parts:
+        for part in arguments.parts or parts:
             if part == "speed":
                 speed(processes, app, sites, arguments.rounds, arguments.seconds)
             elif part == "link":
