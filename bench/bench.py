@@ -65,6 +65,7 @@ def speed(processes, app, sites, rounds, seconds):
                 pages += answered
     ostrel.stop()
     stored = ostrel.rows() - rows_before
+    shutil.rmtree(ostrel.data)  # a gigabyte
 
     direct = median(times["nginx, straight"])
     table(
