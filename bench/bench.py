@@ -182,8 +182,10 @@ def idle(processes, app, sites, sessions):
 def start(processes, app, sites, times):
     game = StandIn(processes)
     data = WORK / "data-start"
-    first = Ostrel(processes, app, sites, game.game, data)
-    download = time.monotonic() - first.started
+    # The game data is kept beside the scripts, where the runs before this one have left it.
+    shutil.rmtree(app / "Resources" / "cache", ignore_errors=True)
+    first = Ostrel(processes, app, sites, game.game, data, wait=False)
+    download = first.await_ready()
     first.stop()
     starts = []
     for _ in range(times):
