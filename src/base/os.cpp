@@ -10,6 +10,8 @@
 #ifdef __APPLE__
 #include <mach-o/dyld.h>
 #include <sys/param.h>
+#else
+#include <malloc.h>
 #endif
 
 #include "base/errors.h"
@@ -96,6 +98,13 @@ std::pair<Descriptor, Descriptor> openPipe() {
     std::array<int, 2> ends{};
     if (rawPipe(ends.data()) != 0) throw SystemError("pipe");
     return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+void releaseFreeMemory() {
+#ifdef __GLIBC__
+    // glibc returns only the top of each heap by itself; what the burst left below stays resident.
+    ::malloc_trim(0);
+#endif
 }
 
 }  // namespace ostrel::os

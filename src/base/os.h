@@ -25,4 +25,8 @@ Descriptor acceptConnection(const Descriptor& listener);
 /// The reading end and the writing end.
 std::pair<Descriptor, Descriptor> openPipe();
 
+/// Hands the memory that has been freed back to the system, which the allocator would otherwise
+/// keep for later. It takes a few milliseconds, so it is for after a burst, not for every free.
+void releaseFreeMemory();
+
 }  // namespace ostrel::os

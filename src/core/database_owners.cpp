@@ -7,10 +7,18 @@
 
 #include "base/batch_queue.h"
 #include "base/console.h"
+#include "base/os.h"
 #include "core/page_load_log.h"
 #include "core/settings.h"
 
 namespace ostrel {
+namespace {
+
+// A batch this long has stood in memory while the disk was slow: after the rows of a page or two,
+// it is a backlog of several megabytes, which the allocator would keep once it is written.
+constexpr size_t kBacklog = 100;
+
+}  // namespace
 
 class DatabaseOwners::Owner {
 public:
@@ -90,7 +98,13 @@ private:
     const std::string fileName_;
     std::optional<Database> db_;  // touched only in the queue's turn
     std::atomic<bool> isOpen_ = false;
-    BatchQueue<DbAction> actions_{[this](std::vector<DbAction>& batch) { runAll(batch); }};
+    BatchQueue<DbAction> actions_{[this](std::vector<DbAction>& batch) {
+        runAll(batch);
+        if (batch.size() >= kBacklog) {
+            batch.clear();
+            os::releaseFreeMemory();
+        }
+    }};
 };
 
 DatabaseOwners::DatabaseOwners(std::string_view directoryKind, std::string_view role,
