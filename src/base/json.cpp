@@ -1,7 +1,5 @@
 #include "base/json.h"
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -16,55 +14,6 @@ namespace ostrel {
 namespace {
 
 using rapidjson::SizeType;
-
-// Turns the reader's events into a Json. The method names are RapidJSON's.
-class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
-public:
-    bool Null() { return put(nullptr); }
-    bool Bool(bool truth) { return put(truth); }
-    bool RawNumber(const char* text, SizeType size, bool) { return put(JsonNumber{{text, size}}); }
-    bool String(const char* text, SizeType size, bool) { return put(std::string(text, size)); }
-    bool StartArray() { return open(JsonArray()); }
-    bool StartObject() { return open(JsonObject()); }
-    bool EndArray(SizeType) { return close(); }
-    bool EndObject(SizeType) { return close(); }
-
-    bool Key(const char* text, SizeType size, bool) {
-        std::get<JsonObject>(open_.back()->value).emplace_back(std::string(text, size), Json());
-        return true;
-    }
-
-    Json take() { return std::move(root_); }
-
-private:
-    Json& nextPlace() {
-        if (open_.empty()) return root_;
-        auto& container = open_.back()->value;
-        if (auto* array = std::get_if<JsonArray>(&container)) return array->emplace_back();
-        return std::get<JsonObject>(container).back().second;
-    }
-
-    template <class Kind>
-    bool put(Kind value) {
-        nextPlace().value.emplace<Kind>(std::move(value));
-        return true;
-    }
-
-    template <class Kind>
-    bool open(Kind container) {
-        open_.push_back(&nextPlace());
-        open_.back()->value = std::move(container);
-        return open_.size() <= Json::kMaxDepth;
-    }
-
-    bool close() {
-        open_.pop_back();
-        return true;
-    }
-
-    Json root_;
-    std::vector<Json*> open_;
-};
 
 struct Writer {
     rapidjson::StringBuffer buffer;
@@ -148,16 +97,6 @@ const Json* Json::find(std::string_view name) const {
         }
     }
     return nullptr;
-}
-
-std::optional<Json> parseJson(std::string_view text) {
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    Builder builder;
-    const bool failed =
-        rapidjson::Reader().Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, builder).IsError();
-    // The reader takes a NUL for the end of the text.
-    if (failed || stream.Tell() != text.size()) return std::nullopt;
-    return builder.take();
 }
 
 std::string writeJson(const Json& json) {

@@ -19,6 +19,7 @@ struct JsonNumber {
     /// `value` must be finite. A whole number is written without fraction or exponent.
     static JsonNumber fromDouble(double value);
 
+    /// The nearest double: an infinity beyond its range, zero below it.
     double toDouble() const;
 
     /// The nearest whole number, halves to the even one. Throws if the exponent is absurd.
@@ -56,9 +57,11 @@ struct JsonMember {
     Json second;
 };
 
-/// One value of any kind, with nothing but white space around it. A \u escape gives UTF-8. Absent
-/// for anything else, for values nested deeper than kMaxDepth, and for a number whose exponent,
-/// or size, is beyond a double's.
+/// One value of any kind, with nothing but white space around it; absent for anything else and
+/// for values nested deeper than kMaxDepth. Numbers of any size or exponent are read. A \u escape
+/// gives the character's UTF-8 bytes, and a pair of surrogate escapes the one character that they
+/// stand for. A surrogate escape that is not half of such a pair, high or low, stands for no
+/// character: it is read, as U+FFFD, so that one odd string does not cost the whole text.
 std::optional<Json> parseJson(std::string_view text);
 
 /// The compact text.

@@ -1,12 +1,35 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace ostrel {
 namespace {
 
 constexpr std::string_view kAsciiSpace = " \t\n\v\f\r";
+
+// The power of ten of the leading digit of a decimal number that is not zero: 2 for 123, -2 for
+// 0.01 and for 1e-2. The exponent saturates, far beyond the range of a double.
+int64_t decimalOrder(std::string_view magnitude) {
+    constexpr int64_t kSaturated = 1'000'000'000;
+    const size_t e = std::min(magnitude.find_first_of("eE"), magnitude.size());
+    const std::string_view mantissa = magnitude.substr(0, e);
+    std::string_view exponent = magnitude.substr(std::min(e + 1, magnitude.size()));
+    const bool negativeExponent = exponent.starts_with('-');
+    if (negativeExponent || exponent.starts_with('+')) exponent.remove_prefix(1);
+
+    int64_t order = 0;
+    for (const char digit : exponent) order = std::min(order * 10 + (digit - '0'), kSaturated);
+    if (negativeExponent) order = -order;
+
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t lead = mantissa.find_first_of("123456789");
+    if (lead == mantissa.npos) return order;
+    return order + (lead < point ? static_cast<int64_t>(point - lead) - 1
+                                 : -static_cast<int64_t>(lead - point));
+}
 
 }  // namespace
 
@@ -71,11 +94,11 @@ double parseDecimal(std::string_view number) {
     const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
     if (parsed.ec != std::errc::result_out_of_range) return value;
 
-    const std::string_view magnitude = number.substr(number.starts_with('-') ? 1 : 0);
-    const bool hasExponent = magnitude.find_first_of("eE") != std::string_view::npos;
-    const bool tiny = hasExponent ? contains(magnitude, "-") : magnitude.starts_with("0.");
-    value = tiny ? 0 : std::numeric_limits<double>::infinity();
-    return number.starts_with('-') ? -value : value;
+    const bool negative = number.starts_with('-');
+    value = decimalOrder(number.substr(negative ? 1 : 0)) < 0
+                ? 0
+                : std::numeric_limits<double>::infinity();
+    return negative ? -value : value;
 }
 
 }  // namespace ostrel

@@ -67,6 +67,21 @@ TEST_F(Proxy, ADayOfPlayIsAnsweredLoggedAndRemembered) {
     }
 }
 
+TEST_F(Proxy, ANumberBeyondADoubleInTheStatusCostsNothing) {
+    script("automate", appending("get_status_info().big .. get_inventory_counts()[1]"));
+    startAndLogIn();
+    server->on("/api.php", Reply{R"({"status":{"name":"Bob","turnsplayed":0,"ascensions":0,)"
+                                 R"("daysthisrun":1,"big":1e999,"pwd":")" +
+                                 std::string(standin::Game::kPwd) +
+                                 R"("},"inventory":{"1":"2"},"big":-1e999})"});
+    browser.get("/main.php");  // brings that status
+    EXPECT_THAT(browser.get("/main.php").body, EndsWith("</html>inf2"));
+    stop();
+    const std::string output = program->output();
+    EXPECT_THAT(output.substr(output.find("Logging in as Bob")),
+                Not(HasSubstr("loadstate exception")));
+}
+
 TEST_F(Proxy, APageIsTimedStageByStage) {
     startAndLogIn();
     browser.get("/game.php");
