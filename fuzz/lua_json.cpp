@@ -1,5 +1,6 @@
 // JSON text to a Json, to Lua and back. The text form must survive writing and reading whole; the
-// Lua form, which loses order, repeats and nulls, must at least be stable after one passage.
+// Lua form, which loses order, repeats, nulls and what is not UTF-8, must be written as UTF-8 and
+// be stable after one passage.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/errors.h"
+#include "base/utf8.h"
 #include "scripting/lua_json.h"
 
 namespace ostrel {
@@ -18,13 +20,19 @@ namespace {
     std::abort();
 }
 
-// A Lua table has no order, so objects are compared with their members sorted.
+// A Lua table has no order and one value for a key, so objects are compared with their members
+// sorted, and only the last of a repeated name. Keys that differ in Lua repeat a name in JSON
+// when they differ only in bytes that are not UTF-8.
 Json sorted(Json json) {
     if (auto* array = std::get_if<JsonArray>(&json.value)) {
         for (Json& element : *array) element = sorted(std::move(element));
     } else if (auto* object = std::get_if<JsonObject>(&json.value)) {
+        const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+        const auto sameName = [](const auto& a, const auto& b) { return a.first == b.first; };
+        std::reverse(object->begin(), object->end());
+        std::stable_sort(object->begin(), object->end(), byName);
+        object->erase(std::unique(object->begin(), object->end(), sameName), object->end());
         for (auto& member : *object) member.second = sorted(std::move(member.second));
-        std::ranges::sort(*object, {}, [](const auto& member) { return member.first; });
     }
     return json;
 }
@@ -83,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const OwnedLuaState lua;
     const auto once = throughLua(*lua, *json);
     if (!once) return 0;
+    const std::string fromLua = writeJson(*once);
+    if (wellFormedUtf8(fromLua) != fromLua) fail("JSON made from Lua is not UTF-8", fromLua, "");
     const auto twice = throughLua(*lua, *once);
     if (!twice) fail("A value from Lua does not go back", writeJson(*once), "");
     expectRounding(*once, true);

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/printed.h"
+#include "base/utf8.h"
 #include "scripting/tables.h"
 
 namespace ostrel {
@@ -57,7 +58,7 @@ JsonObject lua_to_jsobject(LuaState lua, size_t depth) {
         }
         // Of a copy: the walk goes on from the key, which must not turn into a string.
         lua.pushvalue(-2);
-        std::string name = lua.tobytes(-1);
+        std::string name = wellFormedUtf8(lua.tobytes(-1));
         lua.pop(1);
         object.emplace_back(std::move(name), popValue(lua, depth));
     }
@@ -88,7 +89,7 @@ Json readValue(LuaState lua, size_t depth) {
             }
             return {JsonNumber::fromDouble(lua.tonumber(-1))};
         case LUATYPE::TSTRING:
-            return {lua.tobytes(-1)};
+            return {wellFormedUtf8(lua.tobytes(-1))};
         case LUATYPE::TTABLE:
             return readTable(lua, depth + 1);
         default:

@@ -142,6 +142,8 @@ TEST_F(Archive, TheParserReadsTheLogThroughItsFunctions) {
     for (const auto& [script, json] : Pairs{
              {"return 'ignored', get_log_lines()", "[1,2]"},
              {"return get_line_text('1.9', 'pagetext')", "\"caf\xC3\xA9\""},
+             // The result is UTF-8: the lone byte goes.
+             {"return get_line_text(1, 'pagetext') .. '\\233'", "\"caf\xC3\xA9\""},
              {"return get_line_json(2, 'statusbefore')", R"({"turns":[7]})"},
              {"local p = get_line_allparams(1) return p.a .. p.b .. p.c", R"("123")"},
              {"return {get_item_data_by_id(5).name, get_url_path('http://h/a%20?b')}",

@@ -224,6 +224,16 @@ TEST_F(Functions, Json) {
          {"local deep = ('['):rep(256) .. (']'):rep(256) return "
           "#table_to_json(json_to_table(deep))",
           "512"},
+         {"local t = json_to_table('[1e309, -1e309, 1e-400, ' .. ('9'):rep(400) .. ', 12.5e1]') "
+          "return t[1], t[2], t[3], t[4], t[5]",
+          "inf -inf 0 inf 125"},
+         // Each byte that is not part of a well-formed UTF-8 sequence goes: a lone one, an
+         // overlong form, a surrogate, a cut sequence and one beyond U+10FFFF.
+         {R"(return table_to_json({'caf\233', '\226\128\153', 'a\0b', {['x\255'] = 1}}))",
+          R"(["caf","’","a\u0000b",{"x":1}])"},
+         {R"(return table_to_json({'\192\128|\237\160\128|\226\128.|\244\144\128\128|)"
+          R"(\240\159\152\128'}))",
+          R"(["||.||😀"])"},
          {"json_to_table('{')", refusal("json_to_table got a text that is not JSON")},
          {"table_to_json()", refusal("Unhandled type for lua_to_jsvalue: TNONE")},
          {"table_to_json({a = {print}})", refusal("Unhandled type for lua_to_jsvalue: TFUNCTION")},
@@ -255,9 +265,11 @@ TEST_F(Functions, AnyBytesSurvive) {
     EXPECT_EQ(
         run("intercept", "set_state('day', text, text) return get_state('day', text)", everyByte()),
         everyByte());
+    // JSON keeps what is UTF-8. Of the bytes above 127, only the "é" at the end is.
+    const std::string utf8 = everyByte().substr(0, 128) + everyByte().substr(257);
     EXPECT_EQ(
-        run("intercept", "return json_to_table(table_to_json({[text] = text}))[text]", everyByte()),
-        everyByte());
+        run("intercept", "return next(json_to_table(table_to_json({[text] = text})))", everyByte()),
+        utf8 + " " + utf8);
 
     const Pairs params = {{everyByte(), everyByte()}};
     run("intercept", R"(local params = loadstring(parse_table_string(text))()
