@@ -84,17 +84,22 @@ TEST_F(Fetch, AFailedStatusIsAskedForAgain) {
 }
 
 TEST_F(Fetch, ABrokenFieldFailsOnlyItsReaders) {
-    server.on("/api.php", Reply{R"({"status":{"name":7,"ascensions":"12","daysthisrun":null,)"
-                                R"("turnsplayed":true},"inventory":{"25":3,"1021":"2"}})"});
-    const ApiInfo info = getApiInfo(ref);
-    EXPECT_EQ(info.apiAscension(), 13);
-    EXPECT_EQ(info.apiDaysThisRun(), 0);
-    EXPECT_THAT(failureOf([&] { return info.apiName(); }),
-                HasSubstr("Error parsing API text name"));
-    EXPECT_THAT(failureOf([&] { return info.apiPwd(); }), HasSubstr("Error parsing API text pwd"));
-    EXPECT_THAT(failureOf([&] { return info.apiTurnsPlayed(); }),
-                HasSubstr("Error parsing API number turnsplayed"));
-    EXPECT_THAT(getInventoryCounts(ref), ElementsAre(Pair(25, 3), Pair(1021, 2)));
+    for (const auto& [turns, failure] : Pairs{{"true", "Error parsing API number turnsplayed"},
+                                              {"1e99999", "JSON number out of range: 1e99999"}}) {
+        server.on("/api.php", Reply{R"({"status":{"name":7,"ascensions":"12","daysthisrun":null,)"
+                                    R"("turnsplayed":)" +
+                                    turns + R"(},"inventory":{"25":3,"1021":"2"}})"});
+        ref = newSession();
+        const ApiInfo info = getApiInfo(ref);
+        EXPECT_EQ(info.apiAscension(), 13);
+        EXPECT_EQ(info.apiDaysThisRun(), 0);
+        EXPECT_THAT(failureOf([&] { return info.apiName(); }),
+                    HasSubstr("Error parsing API text name"));
+        EXPECT_THAT(failureOf([&] { return info.apiPwd(); }),
+                    HasSubstr("Error parsing API text pwd"));
+        EXPECT_THAT(failureOf([&] { return info.apiTurnsPlayed(); }), HasSubstr(failure));
+        EXPECT_THAT(getInventoryCounts(ref), ElementsAre(Pair(25, 3), Pair(1021, 2)));
+    }
 }
 
 TEST_F(Fetch, APlayerIsLookedUpByAnyName) {
