@@ -1,5 +1,6 @@
-// Our own reader rather than a library's: the libraries refuse numbers beyond a double's range,
-// and a game reply that holds one must still be read, since nothing of ours needs it as a double.
+// Our own reader rather than a library's: those at hand refuse a number beyond a double's range,
+// and one such member must not cost a whole reply of the game. Numbers stay text until a caller
+// asks for a double or a whole number.
 #include "base/json.h"
 #include "base/utf8.h"
 
